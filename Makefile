@@ -1,0 +1,71 @@
+# The two commands: `make run` builds and opens the calculator, `make test` builds and runs every test.
+# Both install the Debian packages they need when they are missing.
+
+BUILD      ?= build
+BUILD_SAN  ?= build-sanitize
+BUILD_FUZZ ?= build-fuzz
+CMAKE_FLAGS ?=
+ifdef CI
+CMAKE_FLAGS += -DTORVO_WERROR=ON
+endif
+FUZZ_SECONDS ?= 20
+
+# Debian packages: building and running, then what only the tests need.
+RUN_PACKAGES  := g++ cmake ninja-build make qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
+                 binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian dpkg-dev file
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+missing = $(shell for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done)
+
+.PHONY: all build run test test-plain test-sanitize test-fuzz format format-check package deps-run deps-test clean
+
+all: build
+
+deps-run:
+	@m="$(call missing,$(RUN_PACKAGES))"; if [ -n "$$m" ]; then \
+	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+
+deps-test: deps-run
+	@m="$(call missing,$(TEST_PACKAGES))"; if [ -n "$$m" ]; then \
+	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: deps-run $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+run: build
+	./$(BUILD)/ui/torvo-pll-filter
+
+test: deps-test format-check test-plain test-sanitize test-fuzz
+
+test-plain: $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+test-sanitize:
+	cmake -S . -B $(BUILD_SAN) -G Ninja -DTORVO_SANITIZE=ON -DTORVO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_SAN)
+	cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE nosanitize
+
+test-fuzz:
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTORVO_BUILD_FUZZ=ON \
+	  -DTORVO_BUILD_GUI=OFF -DTORVO_BUILD_TESTS=OFF -DTORVO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_FUZZ)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run_all.sh $(BUILD_FUZZ)/fuzz
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
