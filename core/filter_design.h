@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/clock_model.h"
+
+// Synthesis of the passive loop filter (series R and C, parallel Cp = C / 10) between VDDPLL and
+// XFC, snapped to preferred values, with the estimated lock time.
+
+namespace core {
+
+// C and R hold the preferred values actually fitted; Cp is always C / 10 and is not stored.
+struct FilterDesign {
+    double gainProduct;        // VCO gain times tracking current, A/(V*s)
+    double capacitanceFarads;  // series capacitor after roundCapacitor
+    double resistanceOhms;     // series resistor after roundResistor
+    double lockTimeSeconds;    // estimate from the rounded C and R
+};
+
+// Expects a clock within the bus limit and a positive oscillator frequency; for those the result
+// is finite and positive throughout. Does not allocate.
+FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,
+                          const DeviceConstants& constants);
+
+}  // namespace core

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/clock_model.h"
+
+// Snapping of ideal component values to purchasable ones: capacitors to the decade 1.0, 2.2, 3.3,
+// 4.7 and resistors to the E12 or E24 series. The value is scaled by tens into the series window,
+// looked up against the midpoints between neighbours, and scaled back by an exact power of ten
+// with a single rounding. Neither function allocates.
+//
+// Values outside the domain are left unchanged: zero, negative values, infinities and NaN (for
+// these the scaling would never end), and any value whose preferred value is not a finite normal
+// double (a subnormal input, whose power of ten overflows or whose result underflows, or a
+// resistance so large that the scaled-back value overflows). Every call ends after at most a few
+// hundred scaling steps.
+
+namespace core {
+
+void roundCapacitor(double& farads);
+void roundResistor(double& ohms, ResistorSeries series);
+
+}  // namespace core
