@@ -7,11 +7,11 @@
 // looked up against the midpoints between neighbours, and scaled back by an exact power of ten
 // with a single rounding. Neither function allocates.
 //
-// Values outside the domain are left unchanged: zero, negative values, infinities and NaN (for
-// these the scaling would never end), and any value whose preferred value is not a finite normal
-// double (a subnormal input, whose power of ten overflows or whose result underflows, or a
-// resistance so large that the scaled-back value overflows). Every call ends after at most a few
-// hundred scaling steps.
+// Values outside the domain are left unchanged: zero, negative values, infinities and NaN, on
+// which the scaling loops could run forever, and any value whose preferred value would not be a
+// finite normal double (far below the smallest normal double, where the power of ten overflows or
+// the result underflows, or a resistance so large that scaling back overflows). Every call ends
+// after at most a few hundred scaling steps.
 
 namespace core {
 
