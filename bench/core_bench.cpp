@@ -54,6 +54,30 @@ void BM_SweepAllCombinations(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepAllCombinations)->Unit(benchmark::kMicrosecond);
 
+void BM_DesignOnly(benchmark::State& state) {
+    const core::DeviceConstants constants;
+    core::DesignInputs inputs{8.0f, 0, 2, core::StabilityMargin::Medium, core::ResistorSeries::E24};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(inputs);
+        const core::ClockFrequencies clock =
+            core::computeClock(inputs.oscillatorMHz, inputs.refdv, inputs.synr);
+        core::FilterDesign design = core::designFilter(inputs, clock, constants);
+        benchmark::DoNotOptimize(design);
+    }
+}
+BENCHMARK(BM_DesignOnly);
+
+void BM_TextsOnly(benchmark::State& state) {
+    core::FilterDesign design{310.42215285100514, 2.2000000000000003e-09, 5100.0,
+                              0.00019847162647215356};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(design);
+        core::ResultTexts texts = core::formatResults(24.0f, design);
+        benchmark::DoNotOptimize(texts);
+    }
+}
+BENCHMARK(BM_TextsOnly);
+
 void BM_FixedTextOfBusFrequency(benchmark::State& state) {
     double value = 21.33333396911621;
     for (auto _ : state) {

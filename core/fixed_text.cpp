@@ -91,7 +91,9 @@ private:
 // Significant decimal digits d1 d2 ... dn with the value 0.d1d2...dn * 10^pointPosition.
 struct Digits {
     static constexpr int kSignificant = 17;
-    std::array<char, kSignificant + 1> digits{};
+    // One digit beyond the significant ones decides their rounding; later digits never matter.
+    static constexpr int kRead = kSignificant + 1;
+    std::array<char, kRead> digits{};
     int count = 0;
     int pointPosition = 0;
 
@@ -125,6 +127,68 @@ struct Digits {
     }
 };
 
+// Word-sized values (below 2^64, with at most 60 fraction bits) are expanded digit by digit:
+// multiplying the fraction by ten yields the next digit exactly without overflowing. This covers
+// every number the calculator shows and avoids the big-number work.
+bool expandInWord(std::uint64_t mantissa, int exponent, Digits& result) {
+    constexpr int kMaxFractionBits = 60;
+    if (exponent < -kMaxFractionBits ||
+        static_cast<int>(std::bit_width(mantissa)) + exponent > 64) {
+        return false;
+    }
+    std::uint64_t integer = mantissa;
+    std::uint64_t fraction = 0;
+    std::uint64_t fractionMask = 0;
+    int fractionBits = 0;
+    if (exponent >= 0) {
+        integer <<= exponent;
+    } else {
+        fractionBits = -exponent;
+        fractionMask = (std::uint64_t{1} << fractionBits) - 1;
+        integer >>= fractionBits;
+        fraction = mantissa & fractionMask;
+    }
+
+    std::array<char, 20> integerDigits{};
+    int integerCount = 0;
+    for (; integer != 0; integer /= 10) {
+        integerDigits[integerCount++] = static_cast<char>(integer % 10);
+    }
+    result.pointPosition = integerCount;
+    while (integerCount > 0 && result.count < Digits::kRead) {
+        result.digits[result.count++] = integerDigits[--integerCount];
+    }
+    while (fraction != 0 && result.count < Digits::kRead) {
+        fraction *= 10;
+        const auto digit = static_cast<char>(fraction >> fractionBits);
+        fraction &= fractionMask;
+        if (result.count == 0 && digit == 0) {
+            --result.pointPosition;
+        } else {
+            result.digits[result.count++] = digit;
+        }
+    }
+    return true;
+}
+
+// m * 2^e = (m * 5^-e) / 10^-e for negative e, so the digits come from an integer either way.
+void expandInBigDecimal(std::uint64_t mantissa, int exponent, Digits& result) {
+    BigDecimal integer(mantissa);
+    int decimalShift = 0;
+    if (exponent >= 0) {
+        integer.multiplyByPowerOfTwo(exponent);
+    } else {
+        integer.multiplyByPowerOfFive(-exponent);
+        decimalShift = -exponent;
+    }
+    const int total = integer.digitCount();
+    result.count = std::min(total, Digits::kRead);
+    for (int i = 0; i < result.count; ++i) {
+        result.digits[i] = static_cast<char>(integer.digitAt(i, total));
+    }
+    result.pointPosition = total - decimalShift;
+}
+
 // The exact expansion of a finite, non-negative double, rounded to 17 significant digits.
 Digits significantDigits(double magnitude) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -140,28 +204,14 @@ Digits significantDigits(double magnitude) {
     if (mantissa == 0) {
         return result;
     }
-    // Dropping trailing zero bits shortens the big-number work without changing the value.
+    // Dropping trailing zero bits shortens the work without changing the value.
     const int zeroBits = std::countr_zero(mantissa);
     mantissa >>= zeroBits;
     exponent += zeroBits;
 
-    // m * 2^e = (m * 5^-e) / 10^-e for negative e, so the digits come from an integer either way.
-    BigDecimal integer(mantissa);
-    int decimalShift = 0;
-    if (exponent >= 0) {
-        integer.multiplyByPowerOfTwo(exponent);
-    } else {
-        integer.multiplyByPowerOfFive(-exponent);
-        decimalShift = -exponent;
+    if (!expandInWord(mantissa, exponent, result)) {
+        expandInBigDecimal(mantissa, exponent, result);
     }
-
-    const int total = integer.digitCount();
-    const int read = std::min(total, Digits::kSignificant + 1);
-    for (int i = 0; i < read; ++i) {
-        result.digits[i] = static_cast<char>(integer.digitAt(i, total));
-    }
-    result.count = read;
-    result.pointPosition = total - decimalShift;
     result.roundTo(Digits::kSignificant);
     return result;
 }
@@ -176,7 +226,7 @@ void append(FixedText& text, std::string_view part) {
 
 FixedText toFixedText(double value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxFixedDecimals);
-    FixedText text{};
+    FixedText text;
     if (std::isnan(value)) {
         append(text, "nan");
         return text;

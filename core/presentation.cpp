@@ -64,7 +64,10 @@ ResultTexts formatResults(float busMHz, const FilterDesign& design) {
     texts.cpValue = withUnit(parallelNanofarads, decimals.parallel, " nF");
 
     texts.lockValue = lockTimeMilliseconds(design.lockTimeSeconds);
-    texts.lockTime = "Approximate lock time: " + texts.lockValue + " ms";
+    constexpr std::string_view kLockPrefix = "Approximate lock time: ";
+    constexpr std::string_view kLockUnit = " ms";
+    texts.lockTime.reserve(kLockPrefix.size() + texts.lockValue.size() + kLockUnit.size());
+    texts.lockTime.append(kLockPrefix).append(texts.lockValue).append(kLockUnit);
     return texts;
 }
 

@@ -30,8 +30,8 @@ inline constexpr std::size_t kFixedTextCapacity = 1 + 309 + 1 + kMaxFixedDecimal
 
 // The conversion's result in a fixed buffer, so that formatting needs no heap.
 struct FixedText {
-    char chars[kFixedTextCapacity];
-    std::size_t length;
+    char chars[kFixedTextCapacity];  // only the first length characters are written
+    std::size_t length = 0;
     std::string_view view() const { return {chars, length}; }
 };
 

@@ -156,12 +156,16 @@ std::string referenceText(double magnitude, int decimals) {
 TEST(FormatFixed, AgreesWithTwoStageRoundingOfTheExactExpansionAcrossTheDoubleRange) {
     std::mt19937_64 random(20240607);
     for (int i = 0; i < 20000; ++i) {
-        // Uniform bit patterns cover every exponent; scaled integers and halves hit the ties.
+        // Uniform bit patterns cover every exponent; scaled integers and halves hit the ties, and
+        // binary exponents around the word-sized range cover both ways of expanding.
         double value = std::bit_cast<double>(random() & 0x7fffffffffffffffULL);
         if (i % 4 == 1) {
             value = static_cast<double>(random() % 2000001) / 16.0;
         } else if (i % 4 == 2) {
             value = static_cast<double>(random() % 100000000) / 1e5;
+        } else if (i % 4 == 3) {
+            value = std::ldexp(static_cast<double>(random() >> 11),
+                               static_cast<int>(random() % 180) - 140);
         }
         if (!std::isfinite(value)) {
             continue;
