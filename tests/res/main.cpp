@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+// Widgets need a QApplication, and one without a display needs the offscreen platform; it must be
+// chosen before the QApplication exists, also when tests are only listed. The resources are
+// registered the way the program registers them, so the tests see what the program sees.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(torvo_res);
+    return RUN_ALL_TESTS();
+}
