@@ -1,0 +1,140 @@
+#include "ui/pll_filter_dialog.h"
+
+#include "ui/about_dialog.h"
+#include "ui/app_resources.h"
+#include "ui/icon_origin.h"
+#include "ui/pll_filter_template.h"
+#include "ui/resource.h"
+
+// The calculator window's form: construction, data exchange, opening, message routing and the
+// window's own messages.
+
+using platform::CDataExchange;
+using platform::CString;
+using platform::DDV_MaxChars;
+using platform::DDX_Radio;
+using platform::DDX_Text;
+using platform::Notification;
+
+namespace {
+
+constexpr int kMaxOscChars = 6;
+constexpr int kMaxRegisterChars = 2;
+
+}  // namespace
+
+const std::array<platform::MessageMapEntry<CPllFilterDialog>, 10> CPllFilterDialog::kMessageMap{{
+    {Notification::Clicked, IDC_CALCULATE, &CPllFilterDialog::OnCalculate},
+    {Notification::Change, IDC_OSC_FREQ, &CPllFilterDialog::OnChangeOscFreq},
+    {Notification::Change, IDC_BUS_FREQ, &CPllFilterDialog::OnChangeBusFreq},
+    {Notification::Change, IDC_REFDV, &CPllFilterDialog::OnChangeRefdv},
+    {Notification::Change, IDC_SYNR, &CPllFilterDialog::OnChangeSynr},
+    {Notification::Clicked, IDC_MARGIN_LOW, &CPllFilterDialog::OnMarginLow},
+    {Notification::Clicked, IDC_MARGIN_HIGH, &CPllFilterDialog::OnMarginHigh},
+    {Notification::Clicked, IDC_MARGIN_MEDIUM, &CPllFilterDialog::OnMarginMedium},
+    {Notification::Clicked, IDC_SERIES_E12, &CPllFilterDialog::OnSeriesE12},
+    {Notification::Clicked, IDC_SERIES_E24, &CPllFilterDialog::OnSeriesE24},
+}};
+
+CPllFilterDialog::CPllFilterDialog(QWidget* parent)
+    : platform::CDialog(kPllFilterDialogTemplate, parent),
+      m_nSeriesE12(kUnchecked),
+      m_nMarginMedium(kUnchecked),
+      m_nMarginHigh(kUnchecked),
+      m_nMarginLow(kUnchecked),
+      m_nSeriesE24(kUnchecked),
+      m_hIcon(loadAppIcon()) {}
+
+void CPllFilterDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_C_VALUE, m_strCValue);
+    DDX_Text(pDX, IDC_CP_VALUE, m_strCpValue);
+    DDX_Text(pDX, IDC_R_VALUE, m_strRValue);
+    DDX_Text(pDX, IDC_BUS_FREQ, m_strBusFreq);
+    DDX_Radio(pDX, IDC_SERIES_E12, m_nSeriesE12);
+    DDX_Text(pDX, IDC_OSC_FREQ, m_strOscFreq);
+    DDV_MaxChars(pDX, m_strOscFreq, kMaxOscChars);
+    DDX_Text(pDX, IDC_REFDV, m_strRefdv);
+    DDV_MaxChars(pDX, m_strRefdv, kMaxRegisterChars);
+    DDX_Text(pDX, IDC_SYNR, m_strSynr);
+    DDV_MaxChars(pDX, m_strSynr, kMaxRegisterChars);
+    DDX_Radio(pDX, IDC_MARGIN_MEDIUM, m_nMarginMedium);
+    DDX_Radio(pDX, IDC_MARGIN_HIGH, m_nMarginHigh);
+    DDX_Radio(pDX, IDC_MARGIN_LOW, m_nMarginLow);
+    DDX_Radio(pDX, IDC_SERIES_E24, m_nSeriesE24);
+    DDX_Text(pDX, IDC_LOCK_TIME, m_strLockTime);
+}
+
+bool CPllFilterDialog::OnInitDialog() {
+    platform::CDialog::OnInitDialog();
+
+    if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
+        CString aboutEntry;
+        platform::LoadString(aboutEntry, IDS_ABOUTBOX);
+        if (!aboutEntry.isEmpty()) {
+            windowMenu->AppendMenu(platform::MF_SEPARATOR);
+            windowMenu->AppendMenu(platform::MF_STRING, ID_SYSMENU_ABOUT, aboutEntry);
+        }
+    }
+
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+
+    m_deviceConstants = core::DeviceConstants{};
+
+    m_nSeriesE24 = kChecked;
+    m_nSeriesE12 = kUnchecked;
+    m_nMarginMedium = kChecked;
+    m_nMarginLow = kUnchecked;
+    m_nMarginHigh = kUnchecked;
+
+    m_strRValue = "";
+    m_strCValue = "";
+    m_strCpValue = "";
+    m_strOscFreq = "";
+    m_strRefdv = "0";
+    m_strSynr = "0";
+    m_strLockTime = "";
+
+    m_nRefdv = 0;
+    m_nSynr = 0;
+
+    UpdateData(false);
+    return true;
+}
+
+void CPllFilterDialog::OnCancel() {
+    platform::CDialog::OnCancel();
+}
+
+bool CPllFilterDialog::OnCommand(int id, Notification code) {
+    return platform::dispatchMessage(this, kMessageMap, id, code) ||
+           platform::CDialog::OnCommand(id, code);
+}
+
+void CPllFilterDialog::OnSysCommand(unsigned commandId, long lParam) {
+    // The window manager keeps the four low bits for itself.
+    if ((commandId & platform::SC_MASK) == ID_SYSMENU_ABOUT) {
+        CAboutDialog about;
+        about.DoModal();
+    } else {
+        platform::CDialog::OnSysCommand(commandId, lParam);
+    }
+}
+
+void CPllFilterDialog::OnPaint() {
+    if (IsIconic()) {
+        platform::CPaintDC dc(this);
+        dc.eraseIconBackground();
+        const QRect client = GetClientRect();
+        const QPoint origin = iconOrigin(client.width(), client.height(),
+                                         platform::GetSystemMetrics(platform::SM_CXICON),
+                                         platform::GetSystemMetrics(platform::SM_CYICON));
+        dc.DrawIcon(origin.x(), origin.y(), m_hIcon);
+    } else {
+        platform::CDialog::OnPaint();
+    }
+}
+
+platform::HICON CPllFilterDialog::OnQueryDragIcon() {
+    return m_hIcon;
+}
