@@ -1,0 +1,89 @@
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+
+#include "dialog_fixture.h"
+#include "modal_closer.h"
+#include "ui/app_resources.h"
+#include "ui/icon_origin.h"
+#include "ui/pll_filter_app.h"
+
+namespace {
+
+// An application object that records the commands routed to it instead of opening help.
+class RecordingApp : public platform::CWinApp {
+public:
+    bool OnCommand(unsigned id) override {
+        commands.push_back(id);
+        return true;
+    }
+    std::vector<unsigned> commands;
+};
+
+using ShellTest = DialogTest;
+
+TEST_F(ShellTest, F1AloneIssuesTheHelpCommand) {
+    RecordingApp app;
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        pressKey(dialog.focusWidget(), Qt::Key_F1, modifiers);
+    }
+    EXPECT_TRUE(app.commands.empty());
+    pressKey(edit("IDC_OSC_FREQ"), Qt::Key_F1);
+    EXPECT_EQ(app.commands, std::vector<unsigned>{platform::ID_HELP});
+    EXPECT_EQ(dialog.handlerRuns, 0);
+}
+
+TEST_F(ShellTest, DragIconIsTheApplicationIconInBothSizes) {
+    const platform::HICON icon = dialog.OnQueryDragIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+}
+
+// Minimised, the window shows nothing but the application icon, centred in the client area.
+TEST_F(ShellTest, MinimisedWindowPaintsTheIconCentred) {
+    dialog.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.IsIconic(); }));
+    // The dialog's own painting, without the controls that a minimised window does not show.
+    QImage painted(dialog.size(), QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    dialog.render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+
+    QImage expected(painted.size(), QImage::Format_RGB32);
+    expected.fill(dialog.palette().color(QPalette::Window));
+    const QPoint origin = iconOrigin(painted.width(), painted.height(), 32, 32);
+    QPainter(&expected).drawPixmap(origin, dialog.OnQueryDragIcon().pixmap(32, 32));
+    EXPECT_EQ(painted, expected);
+}
+
+TEST(ApplicationTest, NamesItselfAndPointsToItsHelp) {
+    CPllFilterApp app;
+    EXPECT_STREQ(app.m_pszAppName, "Torvo PLL Filter");
+    EXPECT_STREQ(app.m_pszVersion, "1.0.0.1");
+    ASSERT_NE(app.m_helpResource, nullptr);
+    initAppResources();
+    EXPECT_TRUE(QFile::exists(app.m_helpResource));
+}
+
+// The calculator is the application's only window: InitInstance runs it modally as the main
+// window and ends the application when it closes.
+TEST(ApplicationTest, RunsTheCalculatorAsTheMainWindowUntilItCloses) {
+    CPllFilterApp app;
+    QString title;
+    bool wasMainWindow = false;
+    ModalCloser closer([&](QDialog* window) {
+        title = window->windowTitle();
+        wasMainWindow = app.m_pMainWnd == window;
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(closer.opened, 1);
+    EXPECT_FALSE(closer.forced);
+    EXPECT_EQ(title, "Torvo PLL Filter Calculator v1.0");
+    EXPECT_TRUE(wasMainWindow);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+}  // namespace
