@@ -2,10 +2,14 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <array>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/dialog_template.h"
+#include "platform/paint_dc.h"
 #include "platform/win_types.h"
 
 namespace platform {
@@ -35,7 +39,9 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars);
 
 // The window menu. Linux window managers keep their own window menu, so the dialog offers these
-// entries as its context menu; each entry's command goes to CDialog::OnSysCommand.
+// entries as its context menu (a right click on the dialog or on a control without a menu of its
+// own); each entry's command goes to CDialog::OnSysCommand. The dialog starts it with
+// "Mi&nimize" (SC_MINIMIZE) and "&Close" (SC_CLOSE).
 class CMenu {
 public:
     explicit CMenu(QWidget* owner);
@@ -72,7 +78,9 @@ bool dispatchMessage(Dialog* dialog, const std::array<MessageMapEntry<Dialog>, N
 }
 
 // A modal dialog built from a template. Controls are created by DoModal (or createControls),
-// then OnInitDialog runs, the window is centred on the screen and shown.
+// then OnInitDialog runs, the window is centred on the screen (a dialog without a parent while
+// the application's main window is open gets that window as its owner and is centred on it)
+// and shown.
 //
 // Notification lockout: while an exchange runs, the controls' notifications reach no handler.
 // Outside an exchange every change of an edit's text (typing, pasting, cutting, undo, or by the
@@ -98,7 +106,8 @@ public:
 
     bool IsIconic() const;
     void SetIcon(const HICON& icon, bool bigIcon);
-    // The window menu (see CMenu); nullptr before the controls exist.
+    // The window menu (see CMenu); nullptr before the controls exist. `revert` restores the
+    // standard entries and returns nullptr.
     CMenu* GetSystemMenu(bool revert);
     QRect GetClientRect() const;
     QSize baseUnits() const;
@@ -115,14 +124,15 @@ protected:
     virtual void OnCancel();
     // Base: default processing of the window-menu commands (minimise, restore, close).
     virtual void OnSysCommand(unsigned commandId, long lParam);
-    // Base: the ordinary painting of the dialog and its controls.
+    // Base: the ordinary painting of the dialog and its controls. A CPaintDC paints here.
     virtual void OnPaint();
     virtual HICON OnQueryDragIcon();
     // A control's notification, outside an exchange. Returns whether a handler ran.
     // Base: IDOK clicked -> OnOK, IDCANCEL clicked -> OnCancel.
     virtual bool OnCommand(int id, Notification code);
 
-    // QDialog plumbing; derived dialogs override the On... functions instead.
+    // QDialog plumbing; derived dialogs override the On... functions instead. F1 without Shift,
+    // Ctrl or Alt sends ID_HELP to the application object.
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -137,16 +147,26 @@ private:
     friend void DDV_MaxChars(CDataExchange*, const CString&, int);
 
     void notify(int id, Notification code);
+    QWidget* addControl(const ControlTemplate& control);
+    void setMnemonicBuddies();
+    void createSystemMenu();
+    void resetSystemMenu();
+    void focusFirstTabStop();
+    void adoptMainWindowAsOwner();
 
     const DialogTemplate& m_template;
+    const QSize m_baseUnits;
+    std::vector<QWidget*> m_windowOrder;  // the controls in template order
     std::map<int, QWidget*> m_controls;
-    CMenu* m_systemMenu = nullptr;
+    std::unique_ptr<CMenu> m_systemMenu;
     int m_exchangeDepth = 0;
     bool m_created = false;
 };
 
-// The one application object. The program's main() (in the layer) creates the QApplication,
-// calls InitInstance on the instance and ends when it returns false.
+// The one application object; constructing a second one aborts. The program's main() (in the
+// layer) creates the QApplication, names it after the members below, calls InitInstance on the
+// instance and ends when it returns false (running the event loop first when it returns true);
+// ExitInstance runs last, while the QApplication still exists.
 class CWinApp {
 public:
     CWinApp();
@@ -155,7 +175,10 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual bool InitInstance();
-    // The help command (F1 in any dialog): shows the help text from `m_helpResource`.
+    // Base: closes the help window. Returns the exit status.
+    virtual int ExitInstance();
+    // The help command (F1 in any dialog): shows the help text from `m_helpResource` in a
+    // non-modal window titled "<application name> Help", reused while it exists.
     virtual void OnHelp();
     // A command routed to the application; ID_HELP runs OnHelp.
     virtual bool OnCommand(unsigned id);
@@ -166,6 +189,14 @@ public:
 
     CDialog* m_pMainWnd = nullptr;
     const char* m_helpResource = nullptr;  // Qt resource path of an HTML help text
+    // What the program tells the desktop: QCoreApplication's name and version and the desktop
+    // entry's name (e.g. "io.example.App"); nullptr leaves Qt's default.
+    const char* m_pszAppName = nullptr;
+    const char* m_pszVersion = nullptr;
+    const char* m_pszDesktopFileName = nullptr;
+
+private:
+    QPointer<QWidget> m_helpWindow;
 };
 
 // String-table lookup of the application's strings; false (and `target` unchanged) if `id`

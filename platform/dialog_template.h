@@ -7,25 +7,27 @@ namespace platform {
 // What a control in a dialog template is.
 enum class ControlKind {
     PushButton,
-    DefPushButton,    // the dialog's default button: Enter anywhere triggers it
-    Label,            // left-aligned static text
+    DefPushButton,  // the dialog's default button: Enter anywhere triggers it
+    Label,          // left-aligned static text
     Edit,
     AutoRadioButton,  // checks itself when clicked
     GroupBox,
-    Bitmap,           // a picture shown at its own pixel size
-    Icon,             // an icon, 32 x 32
+    Bitmap,  // a picture shown at its own pixel size
+    Icon,    // an icon, 32 x 32
 };
 
 // Control styles, combined with |.
 enum ControlStyle : unsigned {
-    kGroup = 1u << 0,        // starts a group
-    kTabStop = 1u << 1,      // reachable with Tab
-    kBorder = 1u << 2,       // edits: a frame
-    kReadOnly = 1u << 3,     // edits: no typing
-    kNumber = 1u << 4,       // edits: typing takes the digits 0-9 only (pasting is not filtered)
-    kAutoHScroll = 1u << 5,  // edits: text scrolls past the field's width
-    kAlignRight = 1u << 6,   // edits: right-aligned text
-    kNoPrefix = 1u << 7,     // labels: '&' is shown, not a mnemonic
+    kGroup = 1u << 0,     // starts a group
+    kTabStop = 1u << 1,   // reachable with Tab
+    kBorder = 1u << 2,    // edits: a frame
+    kReadOnly = 1u << 3,  // edits: no typing
+    kNumber = 1u << 4,    // edits: typing takes the digits 0-9 only (pasting is not filtered)
+    // Edits: text scrolls past the field's width. Qt's line edits always scroll, so a field
+    // without it scrolls too instead of refusing characters that do not fit.
+    kAutoHScroll = 1u << 5,
+    kAlignRight = 1u << 6,  // edits: right-aligned text
+    kNoPrefix = 1u << 7,    // labels: '&' is shown, not a mnemonic
 };
 
 // Window styles of a dialog, combined with |.

@@ -30,6 +30,10 @@ constexpr unsigned MB_OK = 0x0000;
 constexpr unsigned MB_ICONERROR = 0x0010;
 constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 
+// GetSystemMetrics indexes: the size of a window's large icon.
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+
 // Menu item flags for CMenu::AppendMenu.
 constexpr unsigned MF_STRING = 0x0000;
 constexpr unsigned MF_SEPARATOR = 0x0800;
