@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshot.png: the calculator under a private Xvfb with a window manager,
+# the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium, E24) and calculated.
+# Needs: xvfb openbox xdotool imagemagick (apt-get install --no-install-recommends ...).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/ui/torvo-pll-filter}
+out=${2:-docs/screenshot.png}
+display=:${SCREENSHOT_DISPLAY:-97}
+
+Xvfb "$display" -screen 0 640x560x24 -nolisten tcp &
+xvfb=$!
+trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+"$program" &
+app=$!
+window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
+xdotool windowactivate --sync "$window" windowmove --sync "$window" 140 40
+sleep 0.3
+# Tab from "Calculate" to the oscillator field, then to SYNR (over the bus field and REFDV).
+xdotool key --window "$window" Tab
+xdotool type --delay 60 --window "$window" "8"
+xdotool key --window "$window" Tab Tab Tab ctrl+a
+xdotool type --delay 60 --window "$window" "2"
+xdotool key --window "$window" Return
+sleep 0.5
+import -frame -window "$window" "$out"
+echo "wrote $out"
