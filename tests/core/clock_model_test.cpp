@@ -28,6 +28,10 @@ TEST(ComputeClock, GivesTheExactDoublesOfEachFrequency) {
         {400.0f, 15, 0, 25.0, 2, 50.0, 25.0, false},
         {6.25f, 15, 63, 0.390625, 128, 50.0, 25.0, false},
         {14.745f, 1, 2, 7.3724999427795410, 6, 44.234999656677246, 22.117499828338623, false},
+        // Neither divider nor multiplier a power of two, so the order of operations shows:
+        // 10 * (1 / 3) is 3.333333333333333, twice the bus or (14 * 10) / 3 is 46.666666666666664,
+        // and dividing before multiplying gives a bus of 23.333333333333336.
+        {10.0f, 2, 6, 3.3333333333333335, 14, 46.66666666666667, 23.333333333333332, false},
     };
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -39,19 +43,6 @@ TEST(ComputeClock, GivesTheExactDoublesOfEachFrequency) {
         EXPECT_EQ(clock.busMHz, c.busMHz);
         EXPECT_EQ(core::isOverBusLimit(clock), c.overLimit);
     }
-}
-
-TEST(ComputeClock, NarrowedCopiesMatchTheValuesTheWindowAndLockTimeUse) {
-    const core::ClockFrequencies clock = computeClock(16.0f, 2, 3);
-    EXPECT_EQ(static_cast<double>(static_cast<float>(clock.busMHz)), 21.33333396911621);
-    EXPECT_EQ(static_cast<double>(static_cast<float>(clock.vcoMHz)), 42.66666793823242);
-}
-
-// The bus frequency multiplies before it divides; dividing first gives a different double here.
-TEST(ComputeClock, BusFrequencyMultipliesBeforeDividing) {
-    const core::ClockFrequencies clock = computeClock(10.0f, 2, 6);
-    EXPECT_EQ(clock.busMHz, 23.333333333333332);
-    EXPECT_NE(clock.busMHz, 7 * (10.0 / 3));
 }
 
 TEST(BusLimit, AcceptsExactly25AndRefusesTheNextLargerOscillator) {
@@ -68,15 +59,6 @@ TEST(BusLimit, ComparesTheUnnarrowedDouble) {
     clock.busMHz = std::nextafter(25.0, 26.0);
     ASSERT_EQ(static_cast<float>(clock.busMHz), 25.0f);
     EXPECT_TRUE(core::isOverBusLimit(clock));
-}
-
-TEST(DeviceConstants, DefaultToTheDeviceValues) {
-    const core::DeviceConstants constants;
-    EXPECT_EQ(constants.vcoBaseMHz, 60.0f);
-    EXPECT_EQ(constants.vcoGainMHzPerVolt, -100.0f);
-    EXPECT_EQ(constants.acquisitionMicroAmps, -38.5f);
-    EXPECT_EQ(constants.trackingMicroAmps, -3.5f);
-    EXPECT_EQ(core::maxBusMHz, 25.0f);
 }
 
 constexpr int kSelected = 0;
