@@ -99,10 +99,14 @@ TEST(FormatResults, RoundsTheLockTimeUpToItsDisplayStep) {
         double seconds;
         const char* value;
     };
+    // The last two take milliseconds first, then the addend: adding before scaling would reach 7.5
+    // and 0.95, shown as "8" and "0.9", and dividing by 0.001 instead of multiplying by 1000 gives
+    // 0.95 as well.
     const Case cases[] = {
         {0.00005, "0.1"}, {0.0000999, "0.1"}, {0.0001, "0.2"},    {0.000198472, "0.2"},
         {0.0012, "1.3"},  {0.002, "2.0"},     {0.0024499, "2.5"}, {0.00245, "3"},
-        {0.003, "4"},     {0.012, "13"},      {1.5, "1501"},
+        {0.003, "4"},     {0.012, "13"},      {1.5, "1501"},      {0.006999999999999999, "7"},
+        {0.0009, "1.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds);
