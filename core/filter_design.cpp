@@ -24,6 +24,10 @@ float marginFactor(StabilityMargin margin) {
 
 }  // namespace
 
+double loopFrequency(double referenceMHz, StabilityMargin margin) {
+    return referenceMHz * static_cast<double>(marginFactor(margin));
+}
+
 FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,
                           const DeviceConstants& constants) {
     const double baseMHz = constants.vcoBaseMHz;
@@ -36,7 +40,7 @@ FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& cl
     design.gainProduct = std::exp((baseMHz - clock.vcoMHz) / slope) * (slope * tracking);
     const double gain = design.gainProduct;
 
-    const double omega = clock.referenceMHz * static_cast<double>(marginFactor(inputs.margin));
+    const double omega = loopFrequency(clock.referenceMHz, inputs.margin);
 
     double capacitance = (gain * 0.082) / ((n * omega) * omega);
     roundCapacitor(capacitance);

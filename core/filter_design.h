@@ -15,6 +15,10 @@ struct FilterDesign {
     double lockTimeSeconds;    // estimate from the rounded C and R
 };
 
+// The loop frequency in reciprocal seconds for a reference frequency in MHz: the reference times
+// the margin's single-precision factor, 12500 (Low), 5000 (Medium) or 2000 (High), widened.
+double loopFrequency(double referenceMHz, StabilityMargin margin);
+
 // Expects a clock within the bus limit and a positive oscillator frequency; for those the result
 // is finite and positive throughout. Does not allocate.
 FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,

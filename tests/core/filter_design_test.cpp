@@ -103,6 +103,31 @@ TEST(DesignFilter, AgreesWithThePublishedFigures) {
     }
 }
 
+// References of 1/7 and 1/13 MHz, where the factor's product differs from the same frequency
+// computed through hertz (reference * 1e6 / 80, / 200, / 500) or by dividing first.
+TEST(LoopFrequency, MultipliesTheReferenceByTheMarginFactor) {
+    struct Case {
+        double referenceMHz;
+        StabilityMargin margin;
+        double omega;
+    };
+    const Case cases[] = {
+        {8.0, StabilityMargin::Low, 100000.0},
+        {8.0, StabilityMargin::Medium, 40000.0},
+        {8.0, StabilityMargin::High, 16000.0},
+        {0.14285714285714285, StabilityMargin::Medium, 714.2857142857142},
+        {0.14285714285714285, StabilityMargin::High, 285.7142857142857},
+        {0.07692307692307693, StabilityMargin::Medium, 384.61538461538464},
+        {0.07692307692307693, StabilityMargin::High, 153.84615384615387},
+        {0.3333333333333333, StabilityMargin::Low, 4166.666666666666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.referenceMHz << " MHz, margin " << static_cast<int>(c.margin));
+        EXPECT_EQ(core::loopFrequency(c.referenceMHz, c.margin), c.omega);
+    }
+}
+
 TEST(DesignFilter, UsesTheConstantsItIsGiven) {
     const core::DesignInputs inputs{8.0f, 0, 2, StabilityMargin::Medium, ResistorSeries::E24};
     core::DeviceConstants constants;
