@@ -58,6 +58,7 @@ protected:
     // The last design that Calculate completed.
     float m_fReferenceMHz{};
     float m_fVcoMHz{};
+    double m_dLoopFrequency{};
     int m_nLoopDivision{};
     double m_dGainProduct{};
     double m_dCapacitanceFarads{};

@@ -61,6 +61,7 @@ void CPllFilterDialog::OnCalculate() {
     const core::FilterDesign design = core::designFilter(inputs, clock, m_deviceConstants);
     m_fReferenceMHz = static_cast<float>(clock.referenceMHz);
     m_fVcoMHz = static_cast<float>(clock.vcoMHz);
+    m_dLoopFrequency = core::loopFrequency(clock.referenceMHz, inputs.margin);
     m_nLoopDivision = clock.loopDivision;
     m_dGainProduct = design.gainProduct;
     m_dCapacitanceFarads = design.capacitanceFarads;
