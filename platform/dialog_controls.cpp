@@ -25,8 +25,8 @@ bool isDigit(QChar c) {
 }
 
 // Digits-only typing: printable characters other than 0-9 are refused as they are typed or
-// composed. Ctrl and Meta combinations pass, so pasting and the edit commands keep working and
-// a pasted text is taken as it is.
+// composed. Ctrl and Ctrl+Shift combinations pass, so pasting and the edit commands keep
+// working and a pasted text is taken as it is; Alt or Meta with Ctrl can still type text.
 class DigitsOnlyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -35,7 +35,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0) {
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if ((modifiers & Qt::ControlModifier) != 0 &&
+                (modifiers & (Qt::AltModifier | Qt::MetaModifier)) == 0) {
                 return false;
             }
             const QString text = key->text();

@@ -27,10 +27,13 @@ void CDialog::createSystemMenu() {
     resetSystemMenu();
 }
 
-// Restore is left out: a minimised window cannot show its context menu.
+// Restore is left out: a minimised window cannot show its context menu. Minimize is offered
+// only where the frame has a minimise button.
 void CDialog::resetSystemMenu() {
     m_systemMenu->menu()->clear();
-    m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, QStringLiteral("Mi&nimize"));
+    if ((m_template.style & kMinimizeBox) != 0) {
+        m_systemMenu->AppendMenu(MF_STRING, SC_MINIMIZE, QStringLiteral("Mi&nimize"));
+    }
     m_systemMenu->AppendMenu(MF_STRING, SC_CLOSE, QStringLiteral("&Close"));
 }
 

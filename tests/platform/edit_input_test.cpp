@@ -73,6 +73,14 @@ TEST_F(EditInputTest, DigitsOnlyFieldKeepsEditingKeys) {
     EXPECT_EQ(edit->text(), QString());
 }
 
+TEST_F(EditInputTest, DigitsOnlyFieldRefusesLettersTypedWithAltOrMetaHeld) {
+    QLineEdit* edit = focusedEmptyEdit(kCount);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_A, Qt::MetaModifier);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier | Qt::MetaModifier);
+    EXPECT_EQ(edit->text(), QString());
+}
+
 TEST_F(EditInputTest, DigitsOnlyFieldTakesPastedTextAsItIs) {
     QLineEdit* edit = focusedEmptyEdit(kCount);
     paste(edit, QStringLiteral("5a"));

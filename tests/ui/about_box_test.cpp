@@ -54,6 +54,21 @@ TEST(AboutDialogTest, ShowsIconNameVersionAndNotice) {
     EXPECT_FALSE(closer.forced);
 }
 
+TEST(AboutDialogTest, WindowMenuOffersCloseButNoMinimize) {
+    CAboutDialog about;
+    ModalCloser closer([](QDialog* box) {
+        auto* dialog = static_cast<platform::CDialog*>(box);
+        QStringList entries;
+        for (const QAction* entry : dialog->GetSystemMenu(false)->menu()->actions()) {
+            entries << entry->text();
+        }
+        EXPECT_EQ(entries, QStringList{"&Close"});
+        clickOk(box);
+    });
+    about.DoModal();
+    EXPECT_EQ(closer.opened, 1);
+}
+
 TEST(AboutDialogTest, EndsWithOkOrCancelAsClosed) {
     for (const CloseCase& c : kCloseCases) {
         CAboutDialog about;
