@@ -21,6 +21,11 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 class ObservedDialog : public CPllFilterDialog {
 public:
     using CPllFilterDialog::m_fBusMHz;
+    using CPllFilterDialog::m_nMarginHigh;
+    using CPllFilterDialog::m_nMarginLow;
+    using CPllFilterDialog::m_nMarginMedium;
+    using CPllFilterDialog::m_nSeriesE12;
+    using CPllFilterDialog::m_nSeriesE24;
     using CPllFilterDialog::m_strLockValue;
     using CPllFilterDialog::OnPaint;
     using CPllFilterDialog::OnQueryDragIcon;
