@@ -1,6 +1,9 @@
+#include <QSignalBlocker>
 #include <QTest>
+#include <cstddef>
 
 #include "dialog_fixture.h"
+#include "ui/resource.h"
 
 namespace {
 
@@ -43,7 +46,14 @@ TEST_P(CalculateTest, DesignsOrRefuses) {
         click(option);
     }
     boxes.clear();
+    const auto entered = static_cast<std::ptrdiff_t>(dialog.handlersEntered.size());
     calculate();
+    // Only Calculate itself runs: the texts that its copy back changes (an emptied input, a new
+    // bus text) start no change handler.
+    EXPECT_EQ(
+        std::vector<int>(dialog.handlersEntered.begin() + entered, dialog.handlersEntered.end()),
+        std::vector<int>{IDC_CALCULATE});
+    EXPECT_EQ(dialog.deepestNesting, 1);
     EXPECT_EQ(fields(), c.shown);
     EXPECT_EQ(results(), c.results);
     EXPECT_EQ(messages(), c.messages);
@@ -93,6 +103,15 @@ const CalculateCase kCalculateCases[] = {
      {"IDC_MARGIN_HIGH", "IDC_SERIES_E12", "IDC_MARGIN_MEDIUM", "IDC_SERIES_E24"},
      {"8", "24.000", "0", "2"},
      {"5100 ohms", "2.2 nF", "0.22 nF", "Approximate lock time: 0.2 ms"},
+     {}},
+    // Live typing showed 22.117 from the double; Calculate shows the single-precision copy.
+    {"BusTextFromTheStoredSinglePrecisionCopy",
+     "14.745",
+     "1",
+     "2",
+     {},
+     {"14.745", "22.118", "1", "2"},
+     {"4300 ohms", "3.3 nF", "0.33 nF", "Approximate lock time: 0.3 ms"},
      {}},
     {"OctalLookalikeRegister",
      "8",
@@ -160,26 +179,10 @@ TEST_F(CalculateCommandTest, ExactlyAtTheLimitWithoutAReferenceDivider) {
     }
 }
 
-// The refused value is kept for the window's own use, while the shown text stays as typed.
-TEST_F(CalculateCommandTest, RefusalKeepsTheRefusedBusFrequency) {
-    enter("16", "0", "1");
-    calculate();
-    EXPECT_EQ(dialog.m_fBusMHz, 32.0f);
-    EXPECT_EQ(text("IDC_BUS_FREQ"), "32.000");
-}
-
 TEST_F(CalculateCommandTest, KeepsTheLockTimeNumberApart) {
     enter("8", "0", "2");
     calculate();
     EXPECT_EQ(dialog.m_strLockValue, "0.2");
-}
-
-// Live typing shows the double; Calculate shows the single-precision copy it keeps.
-TEST_F(CalculateCommandTest, BusTextFromTheStoredSinglePrecisionCopy) {
-    enter("14.745", "1", "2");
-    ASSERT_EQ(text("IDC_BUS_FREQ"), "22.117");
-    calculate();
-    EXPECT_EQ(text("IDC_BUS_FREQ"), "22.118");
 }
 
 TEST_F(CalculateCommandTest, EnterInAnyInputRunsCalculateAndKeepsTheWindowOpen) {
@@ -199,15 +202,6 @@ TEST_F(CalculateCommandTest, EscapeEndsTheDialogWithCancel) {
     pressKey(edit(kOsc), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), platform::IDCANCEL);
-}
-
-TEST_F(CalculateCommandTest, RefusalRunsOneHandlerAndShowsOneBox) {
-    enter("16", "0", "1");
-    const int runs = dialog.handlerRuns;
-    calculate();
-    EXPECT_EQ(dialog.handlerRuns, runs + 1);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(dialog.deepestNesting, 1);
 }
 
 struct OptionCase {
@@ -233,6 +227,19 @@ TEST_P(OptionTest, ClickKeepsTheChoiceExclusiveAndEmptiesTheResults) {
     EXPECT_EQ(radio("IDC_MARGIN_HIGH")->isChecked(), c.high);
     EXPECT_EQ(radio("IDC_SERIES_E12")->isChecked(), c.e12);
     EXPECT_EQ(radio("IDC_SERIES_E24")->isChecked(), c.e24);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The option handlers rely on the members already matching the controls and write them back
+// without reading them: a text that changed behind the handlers' back is overwritten.
+TEST_P(OptionTest, ClickWritesTheMembersBackWithoutReadingTheControls) {
+    type(kOsc, "8");
+    {
+        const QSignalBlocker unnoticed(edit(kOsc));
+        edit(kOsc)->setText("9");
+    }
+    click(GetParam().clicked);
+    EXPECT_EQ(fields(), (FieldTexts{"8", "8.000", "0", "0"}));
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -4,17 +4,23 @@
 #include <QClipboard>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 
 #include "platform/message_box.h"
 
 bool ObservedDialog::OnCommand(int id, platform::Notification code) {
+    // Recorded on entry, so that a handler started inside another comes after it.
+    const auto entry = static_cast<std::ptrdiff_t>(handlersEntered.size());
+    handlersEntered.push_back(id);
     ++m_nesting;
     deepestNesting = std::max(deepestNesting, m_nesting);
     const bool handled = CPllFilterDialog::OnCommand(id, code);
     --m_nesting;
     if (handled) {
         ++handlerRuns;
+    } else {
+        handlersEntered.erase(handlersEntered.begin() + entry);
     }
     return handled;
 }

@@ -35,6 +35,8 @@ public:
 
     std::vector<unsigned> sysCommands;
     int handlerRuns = 0;
+    // The controls whose handler ran, in the order the handlers were entered.
+    std::vector<int> handlersEntered;
     int deepestNesting = 0;
 
 protected:
