@@ -1,10 +1,10 @@
-#include <QFile>
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "dialog_fixture.h"
 #include "modal_closer.h"
-#include "ui/app_resources.h"
 #include "ui/icon_origin.h"
 #include "ui/pll_filter_app.h"
 
@@ -58,13 +58,21 @@ TEST_F(ShellTest, MinimisedWindowPaintsTheIconCentred) {
     EXPECT_EQ(painted, expected);
 }
 
-TEST(ApplicationTest, NamesItselfAndPointsToItsHelp) {
+// F1 reaches the application object, which opens the calculator's own help page.
+TEST_F(ShellTest, F1OpensTheHelpPage) {
     CPllFilterApp app;
-    EXPECT_STREQ(app.m_pszAppName, "Torvo PLL Filter");
-    EXPECT_STREQ(app.m_pszVersion, "1.0.0.1");
-    ASSERT_NE(app.m_helpResource, nullptr);
-    initAppResources();
-    EXPECT_TRUE(QFile::exists(app.m_helpResource));
+    pressKey(edit("IDC_OSC_FREQ"), Qt::Key_F1);
+    std::vector<QTextBrowser*> helpWindows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(window)) {
+            helpWindows.push_back(browser);
+        }
+    }
+    ASSERT_EQ(helpWindows.size(), 1u);
+    EXPECT_TRUE(helpWindows[0]->isVisible());
+    EXPECT_EQ(helpWindows[0]->documentTitle(), "Torvo PLL Filter Help");
+    EXPECT_EQ(dialog.handlerRuns, 0);
+    app.ExitInstance();
 }
 
 // The calculator is the application's only window: InitInstance runs it modally as the main
