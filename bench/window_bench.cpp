@@ -80,7 +80,8 @@ bool busShows(const ShownCalculator& window, bool typedDigit) {
            (typedDigit ? QStringLiteral("255.000") : QStringLiteral("24.000"));
 }
 
-void BM_KeystrokeToBusFrequency(benchmark::State& state) {
+// A keystroke until the bus frequency is shown; with `repaint`, the window repainted as well.
+void BM_Keystroke(benchmark::State& state, bool repaint) {
     ShownCalculator window;
     if (!window.ready) {
         state.SkipWithError("the window did not open showing 24.000 for 8 MHz and SYNR 2");
@@ -89,6 +90,9 @@ void BM_KeystrokeToBusFrequency(benchmark::State& state) {
     bool typeDigit = true;
     for (auto _ : state) {
         keystroke(window, typeDigit);
+        if (repaint) {
+            window.dialog.repaint();
+        }
         if (!busShows(window, typeDigit)) {
             state.SkipWithError("the bus frequency did not follow the keystroke");
             break;
@@ -99,7 +103,8 @@ void BM_KeystrokeToBusFrequency(benchmark::State& state) {
         state.SkipWithError("a message box was shown");
     }
 }
-BENCHMARK(BM_KeystrokeToBusFrequency);
+BENCHMARK_CAPTURE(BM_Keystroke, ToBusFrequency, false);
+BENCHMARK_CAPTURE(BM_Keystroke, AndRepaint, true);
 
 // Each Calculate follows a click on the other resistor series (not timed), which empties the
 // results and changes R, so every click fills the result fields anew. The events that the series
@@ -129,28 +134,6 @@ void BM_CalculateToResults(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculateToResults);
-
-void BM_KeystrokeAndRepaint(benchmark::State& state) {
-    ShownCalculator window;
-    if (!window.ready) {
-        state.SkipWithError("the window did not open showing 24.000 for 8 MHz and SYNR 2");
-        return;
-    }
-    bool typeDigit = true;
-    for (auto _ : state) {
-        keystroke(window, typeDigit);
-        window.dialog.repaint();
-        if (!busShows(window, typeDigit)) {
-            state.SkipWithError("the bus frequency did not follow the keystroke");
-            break;
-        }
-        typeDigit = !typeDigit;
-    }
-    if (window.boxes != 0) {
-        state.SkipWithError("a message box was shown");
-    }
-}
-BENCHMARK(BM_KeystrokeAndRepaint);
 
 }  // namespace
 
