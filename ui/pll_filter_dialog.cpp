@@ -70,6 +70,7 @@ bool CPllFilterDialog::OnInitDialog() {
     platform::CDialog::OnInitDialog();
 
     if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
+        addFinderAndCopyCommands(*windowMenu);
         CString aboutEntry;
         platform::LoadString(aboutEntry, IDS_ABOUTBOX);
         if (!aboutEntry.isEmpty()) {
@@ -118,7 +119,7 @@ void CPllFilterDialog::OnSysCommand(unsigned commandId, long lParam) {
     if ((commandId & platform::SC_MASK) == ID_SYSMENU_ABOUT) {
         CAboutDialog about;
         about.DoModal();
-    } else {
+    } else if (!runFinderOrCopyCommand(commandId & platform::SC_MASK)) {
         platform::CDialog::OnSysCommand(commandId, lParam);
     }
 }
