@@ -54,14 +54,14 @@ double boundBeyondPositiveRoots(const Cubic& p) {
     const std::array<double, 4> c{p.c0, p.c1, p.c2, p.c3};
     const double leading = c[static_cast<std::size_t>(degree)];
     double bound = 0.0;
-    for (int i = 0; i < degree; ++i) {
-        const double coefficient = c[static_cast<std::size_t>(i)];
-        if (coefficient < 0.0) {
-            const double ratio = -coefficient / leading;
-            const int order = degree - i;
-            const double root =
-                order == 1 ? ratio : (order == 2 ? std::sqrt(ratio) : std::cbrt(ratio));
-            bound = std::max(bound, 2.0 * root);
+    for (int order = 1; order <= degree; ++order) {
+        const double coefficient = c[static_cast<std::size_t>(degree - order)];
+        const double ratio = -coefficient / leading;
+        // Only a ratio above (bound / 2)^order raises the bound, so the root is taken only then.
+        const double half = bound / 2.0;
+        const double power = order == 1 ? half : (order == 2 ? half * half : half * half * half);
+        if (coefficient < 0.0 && ratio > power) {
+            bound = 2.0 * (order == 1 ? ratio : (order == 2 ? std::sqrt(ratio) : std::cbrt(ratio)));
         }
     }
     if (degree == 3 && p.c2 > 0.0) {
@@ -110,17 +110,25 @@ PositiveRoots positiveRoots(const Cubic& cubic) {
         }
     }
     if (atLeft < 0.0) {
-        double right = boundBeyondPositiveRoots(p);
-        if (!(right > left)) {
-            right = left > 0.0 ? 2.0 * left : 1.0;
+        double right = std::max(boundBeyondPositiveRoots(p), 1e-300);
+        // Twice the last critical point is often closer to the root than the bound, and where it
+        // is not a bound it narrows the bracket from the left.
+        if (left > 0.0 && 2.0 * left < right) {
+            const double atTwice = p(2.0 * left);
+            if (atTwice > 0.0) {
+                right = 2.0 * left;
+            } else {
+                left = 2.0 * left;
+                atLeft = atTwice;
+            }
         }
         double atRight = p(right);
         // Rounding may leave p at a tight bound on the wrong side of zero.
-        for (int doubling = 0; doubling < 64 && !(atRight > 0.0); ++doubling) {
+        for (int doubling = 0; doubling < 2100 && !(atRight > 0.0); ++doubling) {
             right *= 2.0;
             atRight = p(right);
         }
-        // Beyond the last critical point p is convex, so Newton's method from the bound
+        // Beyond the last critical point p is convex, so Newton's method from the right end
         // approaches the root from above.
         searchSegment(left, right, atLeft, atRight, right - atRight / p.slope(right));
     }
