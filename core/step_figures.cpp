@@ -15,7 +15,7 @@ namespace core {
 namespace {
 
 constexpr double kBand = 0.01;
-constexpr double kMaximumHalfPeriods = 100000.0;
+constexpr double kMaximumHalfPeriods = 20000.0;
 
 struct Turn {
     double tau;
@@ -44,8 +44,11 @@ double bandExit(const StepModes& modes, const Turn& outside, double inside) {
         const StepSample sample = sampleStep(modes, tau);
         return ValueAndSlope{side * sample.error - kBand, side * sample.slope};
     };
-    return solveBracketed(distance, outside.tau, inside, side * outside.error - kBand,
-                          distance(inside).value);
+    const double atOutside = side * outside.error - kBand;
+    const double atInside = distance(inside).value;
+    const double falsePosition =
+        outside.tau + (inside - outside.tau) * atOutside / (atOutside - atInside);
+    return solveBracketed(distance, outside.tau, inside, atOutside, atInside, falsePosition);
 }
 
 // The turning points, in order, with what they decide.
@@ -131,7 +134,9 @@ StepFigures singleTurnFigures(const StepModes& modes) {
 // period at known points z_k. w, and so y', has at most one root between two of them and none
 // before z_0 (w rises from w(0) = 0). Walking from bracket to bracket until the envelope
 // |A|·e^(p1·τ) + e^(sτ)·√(B² + K²/ω²) of |y − 1| is inside the band and below the overshoot
-// finds every turn that matters.
+// finds every turn that matters. Two shortcuts end the walk sooner: once the real pole's term is
+// below rounding the turns repeat every half period, and once the slower real pole's slope
+// outweighs the pair's there are no more turns.
 class PairWalk {
 public:
     explicit PairWalk(const StepModes& modes)
@@ -140,8 +145,6 @@ public:
           amplitude_(std::hypot(modes.b, modes.k / omega_)),
           slopeAmplitude_(std::hypot(modes.b1, modes.k1 / omega_)),
           pairTurnPhase_(std::atan2(modes.k1 / omega_, modes.b1) + std::numbers::pi / 2.0),
-          pairTurnError_(modes.b * std::cos(pairTurnPhase_) +
-                         modes.k / omega_ * std::sin(pairTurnPhase_)),
           u_((modes.s - modes.p1) * modes.b1 + modes.k1),
           v_((modes.s - modes.p1) * modes.k1 - modes.q * modes.b1) {}
 
@@ -159,6 +162,9 @@ public:
             }
             if (envelope <= log_.overshoot() && onlyPairLeft(z)) {
                 return periodicTail(z);
+            }
+            if (realPoleLeadsSlope(z)) {
+                return log_.figures(modes_, monotoneEnd(z));
             }
             const double next = (phase + k * std::numbers::pi) / omega_;
             const double slopeAtNext = scaledSlope(next).value;
@@ -212,7 +218,33 @@ private:
         }
         const double real =
             std::abs(modes_.a) * std::max(1.0, -modes_.p1) * std::exp((modes_.p1 - modes_.s) * tau);
-        return real <= 0x1p-60 * std::min(slopeAmplitude_, std::abs(pairTurnError_));
+        return real <= 0x1p-60 * slopeAmplitude_ && real <= 0x1p-60 * std::abs(pairTurnError());
+    }
+
+    // True when the pair's part of y' can no longer outweigh the real pole's, which decays more
+    // slowly: y' keeps the sign of A·p1 from `tau` on, so there are no more turns.
+    bool realPoleLeadsSlope(double tau) const {
+        if (!(modes_.p1 > modes_.s)) {
+            return false;
+        }
+        return slopeAmplitude_ * std::exp((modes_.s - modes_.p1) * tau) <
+               std::abs(modes_.a * modes_.p1);
+    }
+
+    // A point inside the band after `from`, from where y is monotone.
+    double monotoneEnd(double from) const {
+        double distance = -1.0 / modes_.p1;
+        double end = from;
+        for (int i = 0; i < 200 && std::abs(sampleStep(modes_, end).error) > kBand; ++i) {
+            end = from + distance;
+            distance *= 2.0;
+        }
+        return end;
+    }
+
+    // The pair's part of y − 1 at its turns, without the factor e^(sτ).
+    double pairTurnError() const {
+        return modes_.b * std::cos(pairTurnPhase_) + modes_.k / omega_ * std::sin(pairTurnPhase_);
     }
 
     // From `from` on y − 1 = e^(sτ)·(B·cos ωτ + K·sin(ωτ) / ω): its turns are half a period
@@ -230,7 +262,7 @@ private:
         };
         const double firstIndex = std::ceil((omega_ * from - pairTurnPhase_) / std::numbers::pi);
         // |y − 1| at the turns is |pairTurnError|·e^(sτ); it is above the band before `limit`.
-        const double limit = std::log(kBand / std::abs(pairTurnError_)) / modes_.s;
+        const double limit = std::log(kBand / std::abs(pairTurnError())) / modes_.s;
         const double lastIndex =
             std::ceil((omega_ * limit - pairTurnPhase_) / std::numbers::pi) - 1.0;
         if (lastIndex >= firstIndex) {
@@ -253,10 +285,9 @@ private:
 
     const StepModes& modes_;
     double omega_;
-    double amplitude_;
-    double slopeAmplitude_;
+    double amplitude_;       // of the pair's part of y − 1
+    double slopeAmplitude_;  // of the pair's part of y'
     double pairTurnPhase_;
-    double pairTurnError_;
     double u_;  // w' = e^((s−p1)τ)·(u·cos ωτ + v·sin(ωτ) / ω)
     double v_;
     TurnLog log_;

@@ -13,7 +13,7 @@ namespace {
 // sum of modes loses at most three or four digits, inside it the Taylor series needs few terms.
 constexpr double kNearlyTripleSpread = 0.1;
 
-StepModes nearlyTripleModes(double alpha, double beta, double g1, double g0, double spread) {
+StepModes nearlyTripleModes(double alpha, double beta, double g1, double g0) {
     StepModes modes{};
     modes.layout = PoleLayout::NearlyTriple;
     modes.mean = -1.0 / (3.0 * beta);
@@ -21,7 +21,9 @@ StepModes nearlyTripleModes(double alpha, double beta, double g1, double g0, dou
     modes.g1 = g1 / (unit * unit);
     modes.g0 = g0 / (unit * unit * unit);
     modes.d2 = (alpha / beta) / (unit * unit) - 1.0;
-    modes.spread = spread / unit;
+    // No root of λ³ + g1·λ + g0 lies farther from 0 than this.
+    modes.spread =
+        2.0 * std::max(std::sqrt(std::abs(modes.g1)), std::cbrt(std::abs(modes.g0) / 2.0));
     return modes;
 }
 
@@ -46,9 +48,12 @@ StepModes stepModes(double alpha, double beta) {
     // About the mean c = −1 / (3β) the pole polynomial / β is λ³ + g1·λ + g0.
     const double g1 = (alpha - 1.0 / (3.0 * beta)) / beta;
     const double g0 = (2.0 / (27.0 * beta * beta) - alpha / (3.0 * beta) + 1.0) / beta;
-    const double spread = 2.0 * std::max(std::sqrt(std::abs(g1)), std::cbrt(std::abs(g0) / 2.0));
-    if (spread <= kNearlyTripleSpread / (3.0 * beta)) {
-        return nearlyTripleModes(alpha, beta, g1, g0, spread);
+    // The poles lie within kNearlyTripleSpread·|c| of c when 2·max(√|g1|, ∛(|g0| / 2)), a bound
+    // on the roots of λ³ + g1·λ + g0, does; compared squared and cubed to save the roots.
+    const double halfSpread = kNearlyTripleSpread / (6.0 * beta);
+    if (std::abs(g1) <= halfSpread * halfSpread &&
+        std::abs(g0) / 2.0 <= halfSpread * halfSpread * halfSpread) {
+        return nearlyTripleModes(alpha, beta, g1, g0);
     }
 
     StepModes modes{};

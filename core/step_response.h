@@ -57,8 +57,9 @@ struct StepFigures {
     double settlingTime;  // the last τ with |y − 1| > 0.01
 };
 
-// NaN figures when the search cannot finish (a loop so lightly damped that it would take more
-// than 100000 half periods to settle).
+// NaN figures when the search cannot finish: when the pair rings for more than 20000 half
+// periods while the slower real pole still holds the response outside the band, which takes a
+// damping ratio beyond about 10⁴.
 StepFigures stepFigures(const StepModes& modes);
 
 }  // namespace core

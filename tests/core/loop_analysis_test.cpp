@@ -183,15 +183,17 @@ TEST(LoopAnalysis, WarnsAboutTheDrawerPartsOnly) {
     EXPECT_EQ(core::analyseLoop(drawerParts(), core::Tolerances{}).warnings, expected);
 }
 
-// Loops across the range of damping and of Cp / C.
+// Loops across the range of damping and of Cp / C, each ending the search for turns of its step
+// response in another way.
 std::vector<core::LoopParameters> variedLoops() {
     return {workedExample(),
-            drawerParts(),
-            withParts(1500.0, 2.2e-9, 2.2e-10),
-            withParts(47000.0, 2.2e-9, 2.2e-10),
-            withParts(5100.0, 2.2e-9, 2.2e-12),
-            withParts(5100.0, 2.2e-9, 6.8e-9),
-            withParts(1.0e6, 1.0e-6, 1.0e-9)};
+            drawerParts(),                        // real pole slower than the ringing pair
+            withParts(1500.0, 2.2e-9, 2.2e-10),   // light damping: the turns repeat
+            withParts(47000.0, 2.2e-9, 2.2e-10),  // ζ 7.9, ringing at the filter's own pole
+            withParts(5100.0, 2.2e-9, 2.2e-12),   // nearly second order
+            withParts(5100.0, 2.2e-9, 6.8e-9),    // Cp above C
+            withParts(17800.0, 2.2e-9, 2.2e-11),  // the slow real pole soon ends the turns
+            withParts(1.0e6, 1.0e-6, 1.0e-9)};    // ζ 3600: 670 half periods of ringing
 }
 
 TEST(LoopAnalysis, CrossingsSolveTheirDefiningEquations) {
@@ -622,6 +624,16 @@ TEST(LoopAnalysis, SettlesAnAlmostUndampedLoopWithoutWalkingEveryPeriod) {
     const double alpha = 1e-3 * 2.2e-9 * omega0;
     EXPECT_NEAR(figures.settlingTimeSeconds * omega0 * (alpha - alpha / 11.0) / 2.0,
                 std::log(100.0), 1e-3);
+}
+
+TEST(LoopAnalysis, GivesUpOnlyTheStepFiguresOfAnAbsurdlyOverdampedLoop) {
+    const core::LoopFigures figures = core::analyseLoop(withParts(1e9, 1e-6, 1e-7));
+    ASSERT_GT(figures.dampingRatio, 1e6);
+    for (const core::FigureInfo& info : core::kFigureInfo) {
+        const bool stepFigure =
+            info.figure == core::Figure::Overshoot || info.figure == core::Figure::SettlingTime;
+        EXPECT_EQ(std::isnan(figures.*info.value), stepFigure) << info.key;
+    }
 }
 
 }  // namespace
