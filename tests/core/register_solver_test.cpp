@@ -60,7 +60,7 @@ TEST(SolveRegisters, OrdersEqualBusFrequenciesByTheHigherReference) {
 }
 
 TEST(SolveRegisters, ListsEveryPairWithinTheBusLimitOnceWithoutATolerance) {
-    for (const float oscillatorMHz : {8.0f, 12.5f, 14.745f, 400.0f}) {
+    for (const float oscillatorMHz : {8.0f, 12.5f, 14.745f, 400.0f, 0.390625f}) {
         SCOPED_TRACE(oscillatorMHz);
         const auto candidates = solve({.oscillatorMHz = oscillatorMHz, .targetBusMHz = 24.0});
         std::set<RegisterPair> distinct;
