@@ -92,55 +92,8 @@ RegisterFinderWindow::RegisterFinderWindow(CPllFilterDialog& calculator)
     m_status->setObjectName("status");
     m_use->setObjectName("use");
 
-    auto* oscillatorLabel = new QLabel(tr("&Oscillator:"), this);
-    oscillatorLabel->setBuddy(m_oscillator);
-    auto* targetLabel = new QLabel(tr("&Bus frequency:"), this);
-    targetLabel->setBuddy(m_target);
-    auto* withinLabel = new QLabel(tr("&within \u00B1"), this);
-    withinLabel->setBuddy(m_within);
-    m_anyCrystal->setToolTip(
-        tr("Try the common crystal and oscillator frequencies from 1 to "
-           "25 MHz instead of one oscillator"));
-    m_within->setToolTip(
-        tr("Keep the candidates whose bus frequency is this many percent or "
-           "less from the target"));
-    const QString followsCalculator = tr("As chosen in the calculator");
-    m_marginText->setToolTip(followsCalculator);
-    m_seriesText->setToolTip(followsCalculator);
-
-    auto* inputs = new QGridLayout;
-    inputs->addWidget(oscillatorLabel, 0, 0);
-    inputs->addWidget(m_oscillator, 0, 1);
-    inputs->addWidget(new QLabel(tr("MHz"), this), 0, 2);
-    inputs->addWidget(m_anyCrystal, 0, 3, 1, 3);
-    inputs->addWidget(targetLabel, 1, 0);
-    inputs->addWidget(m_target, 1, 1);
-    inputs->addWidget(new QLabel(tr("MHz"), this), 1, 2);
-    inputs->addWidget(withinLabel, 1, 3, Qt::AlignRight);
-    inputs->addWidget(m_within, 1, 4);
-    inputs->addWidget(new QLabel(tr("%"), this), 1, 5);
-    inputs->addWidget(new QLabel(tr("Stability margin:"), this), 2, 0);
-    inputs->addWidget(m_marginText, 2, 1);
-    inputs->addWidget(new QLabel(tr("Resistor series:"), this), 2, 3, Qt::AlignRight);
-    inputs->addWidget(m_seriesText, 2, 4);
-    inputs->setColumnStretch(6, 1);
-    const int numberWidth = fontMetrics().horizontalAdvance("00.000000") + 12;
-    m_oscillator->setFixedWidth(numberWidth);
-    m_target->setFixedWidth(numberWidth);
-    m_within->setFixedWidth(numberWidth);
-
-    m_sorted->setSourceModel(m_model);
-    m_sorted->setSortRole(CandidateTableModel::SortRole);
-    m_table->setModel(m_sorted);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(CandidateTableModel::Rank, Qt::AscendingOrder);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
-    const int columnsWidth = sizeColumns();
+    QGridLayout* inputs = createInputs();
+    const int columnsWidth = setUpTable();
 
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -185,6 +138,61 @@ RegisterFinderWindow::RegisterFinderWindow(CPllFilterDialog& calculator)
     resize(columnsWidth + 2 * m_table->frameWidth() +
                m_table->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right(),
            480);
+}
+
+// The oscillator, the target and its tolerance, and the calculator's options.
+QGridLayout* RegisterFinderWindow::createInputs() {
+    auto* oscillatorLabel = new QLabel(tr("&Oscillator:"), this);
+    oscillatorLabel->setBuddy(m_oscillator);
+    auto* targetLabel = new QLabel(tr("&Bus frequency:"), this);
+    targetLabel->setBuddy(m_target);
+    auto* withinLabel = new QLabel(tr("&within \u00B1"), this);
+    withinLabel->setBuddy(m_within);
+    m_anyCrystal->setToolTip(
+        tr("Try the common crystal and oscillator frequencies from 1 to 25 MHz instead"));
+    m_within->setToolTip(tr("Keep the candidates this many percent or less from the target"));
+    const QString followsCalculator = tr("As chosen in the calculator");
+    m_marginText->setToolTip(followsCalculator);
+    m_seriesText->setToolTip(followsCalculator);
+
+    auto* inputs = new QGridLayout;
+    inputs->addWidget(oscillatorLabel, 0, 0);
+    inputs->addWidget(m_oscillator, 0, 1);
+    inputs->addWidget(new QLabel(tr("MHz"), this), 0, 2);
+    inputs->addWidget(m_anyCrystal, 0, 3, 1, 3);
+    inputs->addWidget(targetLabel, 1, 0);
+    inputs->addWidget(m_target, 1, 1);
+    inputs->addWidget(new QLabel(tr("MHz"), this), 1, 2);
+    inputs->addWidget(withinLabel, 1, 3, Qt::AlignRight);
+    inputs->addWidget(m_within, 1, 4);
+    inputs->addWidget(new QLabel(tr("%"), this), 1, 5);
+    inputs->addWidget(new QLabel(tr("Stability margin:"), this), 2, 0);
+    inputs->addWidget(m_marginText, 2, 1);
+    inputs->addWidget(new QLabel(tr("Resistor series:"), this), 2, 3, Qt::AlignRight);
+    inputs->addWidget(m_seriesText, 2, 4);
+    inputs->setColumnStretch(6, 1);
+    const int numberWidth = fontMetrics().horizontalAdvance("00.000000") + 12;
+    m_oscillator->setFixedWidth(numberWidth);
+    m_target->setFixedWidth(numberWidth);
+    m_within->setFixedWidth(numberWidth);
+
+    return inputs;
+}
+
+// Sorted by the numbers behind the texts, the solver's ranking first; returns the columns' width.
+int RegisterFinderWindow::setUpTable() {
+    m_sorted->setSourceModel(m_model);
+    m_sorted->setSortRole(CandidateTableModel::SortRole);
+    m_table->setModel(m_sorted);
+    m_table->setSortingEnabled(true);
+    m_table->sortByColumn(CandidateTableModel::Rank, Qt::AscendingOrder);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    return sizeColumns();
 }
 
 // Each column as wide as its header or about its widest cell, once: the columns keep their

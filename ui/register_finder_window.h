@@ -10,6 +10,7 @@
 class CPllFilterDialog;
 class CandidateTableModel;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -34,6 +35,8 @@ private:
     // that frequency, the text to enter, or nothing when no text of six characters reads it.
     std::optional<QString> oscillatorEntry(const core::RegisterCandidate& candidate) const;
 
+    QGridLayout* createInputs();
+    int setUpTable();
     int sizeColumns();
     void solve();
     void showNoCandidates(const QString& reason);
