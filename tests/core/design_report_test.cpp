@@ -79,6 +79,16 @@ TEST(DesignSummary, GivesEachWarningItsOwnLine) {
     EXPECT_EQ(summary.find("Warnings:"), std::string::npos);
 }
 
+TEST(DesignSummary, MarksFiguresTheAnalysisCannotGive) {
+    core::DesignRecord record = test::designRecord("8", 8.0f, 0, 2);
+    record.design.capacitanceFarads = 0.0;
+    const std::string summary = core::designSummary(record);
+    for (const char* line : {"Natural frequency:      n/a\n", "Phase margin:           n/a\n",
+                             "Gardner ratio:          n/a\n", "Settling time (1 %):    n/a\n"}) {
+        EXPECT_NE(summary.find(line), std::string::npos) << line;
+    }
+}
+
 TEST(OptionNames, AreTheCaptionsOfTheButtons) {
     EXPECT_EQ(core::marginName(core::StabilityMargin::Low), "Low");
     EXPECT_EQ(core::marginName(core::StabilityMargin::Medium), "Medium");
