@@ -38,9 +38,9 @@ TEST(HelpPage, DescribesTheRegisterFinderAndTheCopyCommands) {
     QTextBrowser browser;
     browser.setSource(QUrl("qrc:/res/help.html"));
     const QString text = browser.toPlainText();
-    for (const char* label : {"Register Finder...", "Ctrl+R", "Any standard crystal",
-                              "within \u00B1", "Use", "Copy Design", "Ctrl+Shift+C",
-                              "Copy as C Header", "TORVO_PLL_REFDV"}) {
+    for (const char* label :
+         {"Register Finder...", "Ctrl+R", "Any standard crystal", "within \u00B1", "Use",
+          "Copy Design", "Ctrl+Shift+C", "Copy as C Header", "TORVO_PLL_REFDV"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label;
     }
 }
