@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "integrated_step.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -83,36 +85,16 @@ std::string_view keyOf(core::Figure figure) {
     return core::kFigureInfo[static_cast<std::size_t>(figure)].key;
 }
 
-// y(t) of H(s) = k·(1 + a·s) / (b·s³ + s² + k·a·s + k) by the classical Runge–Kutta method on
-// its controllable canonical form: an independent check of the sum of modes. y at i·step.
-std::vector<double> integratedStep(const core::LoopParameters& loop, double step,
-                                   std::size_t count) {
+// y(t) of the loop at i·step, integrated independently of the sum of modes.
+std::vector<double> integratedOutput(const core::LoopParameters& loop, double step,
+                                     std::size_t count) {
     const double k = loop.gainProduct / (loop.loopDivision *
                                          (loop.capacitanceFarads + loop.parallelCapacitanceFarads));
     const double a = loop.resistanceOhms * loop.capacitanceFarads;
     const double b = loop.resistanceOhms * seriesCapacitance(loop);
-    struct State {
-        double x;
-        double v;
-        double w;
-    };
-    const auto derivative = [&](const State& s) {
-        return State{s.v, s.w, (1.0 - s.w - k * a * s.v - k * s.x) / b};
-    };
-    const auto plus = [](const State& s, const State& d, double h) {
-        return State{s.x + h * d.x, s.v + h * d.v, s.w + h * d.w};
-    };
     std::vector<double> output;
-    State state{0.0, 0.0, 0.0};
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const IntegratedState& state : integratedStep(k, a, b, step, count)) {
         output.push_back(k * (state.x + a * state.v));
-        const State k1 = derivative(state);
-        const State k2 = derivative(plus(state, k1, step / 2.0));
-        const State k3 = derivative(plus(state, k2, step / 2.0));
-        const State k4 = derivative(plus(state, k3, step));
-        state = State{state.x + step / 6.0 * (k1.x + 2.0 * k2.x + 2.0 * k3.x + k4.x),
-                      state.v + step / 6.0 * (k1.v + 2.0 * k2.v + 2.0 * k3.v + k4.v),
-                      state.w + step / 6.0 * (k1.w + 2.0 * k2.w + 2.0 * k3.w + k4.w)};
     }
     return output;
 }
@@ -320,7 +302,7 @@ TEST(LoopAnalysis, StepFiguresAgreeWithIntegratedResponse) {
                                         1.0 / (2.0 * kPi * figures.closedLoopBandwidthHz));
         const double step = 1e-2 * fastest;
         const auto count = static_cast<std::size_t>(1.2 * figures.settlingTimeSeconds / step);
-        const std::vector<double> y = integratedStep(loop, step, count);
+        const std::vector<double> y = integratedOutput(loop, step, count);
 
         double peak = 0.0;
         std::size_t lastOutside = 0;
@@ -349,7 +331,7 @@ TEST(StepResponse, MatchesIntegratedResponse) {
         const std::vector<core::TimePoint> curve = core::stepResponse(loop, figures, 7);
         ASSERT_EQ(curve.size(), 7u);
         const std::size_t stepsPerPoint = 20000;
-        const std::vector<double> y = integratedStep(
+        const std::vector<double> y = integratedOutput(
             loop, curve.back().seconds / (6.0 * stepsPerPoint), 6 * stepsPerPoint + 1);
         for (std::size_t i = 0; i < curve.size(); ++i) {
             EXPECT_NEAR(curve[i].output, y[i * stepsPerPoint], 1e-10) << curve[i].seconds;

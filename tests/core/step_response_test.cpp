@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "integrated_step.h"
+
 namespace {
 
 struct Sample {
@@ -12,31 +14,11 @@ struct Sample {
     double slope;
 };
 
-// y − 1 and y' of (1 + αp) / (βp³ + p² + αp + 1) at i·step, by the classical Runge–Kutta method
-// on its controllable canonical form: an independent check of the sum of modes.
-std::vector<Sample> integratedStep(double alpha, double beta, double step, std::size_t count) {
-    struct State {
-        double x;
-        double v;
-        double w;
-    };
-    const auto derivative = [&](const State& s) {
-        return State{s.v, s.w, (1.0 - s.w - alpha * s.v - s.x) / beta};
-    };
-    const auto plus = [](const State& s, const State& d, double h) {
-        return State{s.x + h * d.x, s.v + h * d.v, s.w + h * d.w};
-    };
+// y − 1 and y' of (1 + αp) / (βp³ + p² + αp + 1), the loop in units of ω0, at i·step.
+std::vector<Sample> integratedSamples(double alpha, double beta, double step, std::size_t count) {
     std::vector<Sample> samples;
-    State state{0.0, 0.0, 0.0};
-    for (std::size_t i = 0; i < count; ++i) {
+    for (const IntegratedState& state : integratedStep(1.0, alpha, beta, step, count)) {
         samples.push_back({state.x + alpha * state.v - 1.0, state.v + alpha * state.w});
-        const State k1 = derivative(state);
-        const State k2 = derivative(plus(state, k1, step / 2.0));
-        const State k3 = derivative(plus(state, k2, step / 2.0));
-        const State k4 = derivative(plus(state, k3, step));
-        state = State{state.x + step / 6.0 * (k1.x + 2.0 * k2.x + 2.0 * k3.x + k4.x),
-                      state.v + step / 6.0 * (k1.v + 2.0 * k2.v + 2.0 * k3.v + k4.v),
-                      state.w + step / 6.0 * (k1.w + 2.0 * k2.w + 2.0 * k3.w + k4.w)};
     }
     return samples;
 }
@@ -73,7 +55,7 @@ TEST(StepModes, AgreeWithIntegrationWhereverThePolesLie) {
         const core::StepFigures figures = core::stepFigures(modes);
         const double step = 1e-2 * std::min(c.beta(), 0.3);
         const auto count = static_cast<std::size_t>(1.2 * figures.settlingTime / step);
-        const std::vector<Sample> integrated = integratedStep(c.alpha, c.beta(), step, count);
+        const std::vector<Sample> integrated = integratedSamples(c.alpha, c.beta(), step, count);
 
         for (std::size_t i = 0; i < count; i += count / 8) {
             const core::StepSample sample = core::sampleStep(modes, static_cast<double>(i) * step);
