@@ -1,0 +1,148 @@
+#include "cli/json_report.h"
+
+#include "cli/curves.h"
+
+namespace cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string_view marginName(core::StabilityMargin margin) {
+    switch (margin) {
+        case core::StabilityMargin::Low:
+            return "low";
+        case core::StabilityMargin::Medium:
+            return "medium";
+        case core::StabilityMargin::High:
+            return "high";
+    }
+    return {};
+}
+
+std::string_view seriesName(core::ResistorSeries series) {
+    return series == core::ResistorSeries::E12 ? "e12" : "e24";
+}
+
+ordered_json inputsJson(const Evaluation& evaluation) {
+    const Request& request = evaluation.request;
+    ordered_json inputs = ordered_json::object();
+    for (const InputInfo& info : inputsOf(request.command)) {
+        const std::string key(info.key);
+        switch (info.input) {
+            case Input::Osc:
+                inputs[key] = request.oscillatorText;
+                break;
+            case Input::Refdv:
+                inputs[key] = request.inputs.refdv;
+                break;
+            case Input::Synr:
+                inputs[key] = request.inputs.synr;
+                break;
+            case Input::Margin:
+                inputs[key] = marginName(request.inputs.margin);
+                break;
+            case Input::Series:
+                inputs[key] = seriesName(request.inputs.series);
+                break;
+            case Input::R:
+                inputs[key] = evaluation.loop.resistanceOhms;
+                break;
+            case Input::C:
+                inputs[key] = evaluation.loop.capacitanceFarads;
+                break;
+            case Input::Cp:
+                inputs[key] = evaluation.loop.parallelCapacitanceFarads;
+                break;
+            case Input::TolR:
+                inputs[key] = request.tolerances.resistancePct;
+                break;
+            case Input::TolC:
+                inputs[key] = request.tolerances.capacitancePct;
+                break;
+            case Input::TolGain:
+                inputs[key] = request.tolerances.gainPct;
+                break;
+            case Input::Points:
+                inputs[key] = request.points;
+                break;
+        }
+    }
+    return inputs;
+}
+
+ordered_json figuresJson(const core::LoopFigures& figures) {
+    ordered_json object = ordered_json::object();
+    for (const core::FigureInfo& info : core::kFigureInfo) {
+        object[std::string(info.key)] = figures.*info.value;
+    }
+    return object;
+}
+
+ordered_json rangesJson(const core::LoopAnalysis& analysis) {
+    ordered_json object = ordered_json::object();
+    for (const core::FigureInfo& info : core::kFigureInfo) {
+        object[std::string(info.key)] = {analysis.minimum.*info.value,
+                                         analysis.maximum.*info.value};
+    }
+    return object;
+}
+
+ordered_json warningsJson(const std::vector<core::LoopWarning>& warnings) {
+    ordered_json list = ordered_json::array();
+    for (const core::LoopWarning warning : warnings) {
+        list.push_back(
+            {{"code", core::warningCode(warning)}, {"message", core::warningMessage(warning)}});
+    }
+    return list;
+}
+
+}  // namespace
+
+ordered_json jsonReport(const Evaluation& evaluation) {
+    const core::ClockFrequencies& clock = evaluation.clock;
+    const core::FilterDesign& design = evaluation.design;
+    const core::ResultTexts& texts = evaluation.texts;
+    ordered_json report;
+    report["inputs"] = inputsJson(evaluation);
+    report["clock"] = {{"reference_mhz", clock.referenceMHz},
+                       {"loop_division", clock.loopDivision},
+                       {"vco_mhz", clock.vcoMHz},
+                       {"bus_mhz", clock.busMHz}};
+    report["design"] = {
+        {"gain_product", design.gainProduct},
+        {"c_farads", design.capacitanceFarads},
+        {"r_ohms", design.resistanceOhms},
+        {"cp_farads", core::loopParametersOf(clock, design).parallelCapacitanceFarads},
+        {"lock_time_s", design.lockTimeSeconds}};
+    report["texts"] = {{"bus", texts.busFreq},
+                       {"r", texts.rValue},
+                       {"c", texts.cValue},
+                       {"cp", texts.cpValue},
+                       {"lock_time", texts.lockTime}};
+    switch (evaluation.request.command) {
+        case Command::Design:
+            break;
+        case Command::Analyse:
+            report["analysis"] = figuresJson(evaluation.figures);
+            report["tolerance"] = rangesJson(*evaluation.analysis);
+            report["warnings"] = warningsJson(evaluation.analysis->warnings);
+            break;
+        case Command::Response:
+        case Command::Transient:
+            report["analysis"] = figuresJson(evaluation.figures);
+            report["points"] = curvesJson(evaluation);
+            break;
+    }
+    return report;
+}
+
+ordered_json jsonError(const InputError& error) {
+    return {{"error", {{"code", error.code}, {"message", error.message}}}};
+}
+
+std::string jsonLine(const ordered_json& value) {
+    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+}  // namespace cli
