@@ -46,6 +46,8 @@ nlohmann::ordered_json runLine(Command command, const std::string& line) {
     } catch (const nlohmann::json::parse_error& error) {
         throw InputError{"invalid-json",
                          "the line is not valid JSON (at byte " + std::to_string(error.byte) + ")"};
+    } catch (const nlohmann::json::out_of_range&) {
+        throw InputError{"invalid-json", "the line holds a number beyond the range of a double"};
     }
     if (!inputs.is_object()) {
         throw InputError{"invalid-json", "the line must hold one JSON object"};

@@ -88,6 +88,7 @@ TEST(Batch, EachKindOfBadLineHasItsCode) {
         {std::string(20000, '[') + std::string(20000, ']'), "invalid-json"},
         {"{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2} {}", "invalid-json"},
         {"{\"osc\": \"\xff\", \"refdv\": 0, \"synr\": 2}", "invalid-json"},
+        {"{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"r\": 1e400}", "invalid-json"},
         {"{\"osc\": \"8\", \"refdv\": 0}", "missing-input"},
         {"{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"points\": 5}", "unknown-input"},
         {"{\"osc\": 8, \"refdv\": 0, \"synr\": 2}", "invalid-value"},
