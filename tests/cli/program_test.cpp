@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The built torvo-pll as a whole process, through the shell: exit status, the two streams and
 // the file descriptors it is given.
@@ -112,6 +114,43 @@ TEST_F(Program, FailsWhenItsOutputCannotBeWritten) {
         runProgram("design --batch", "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2}\n", "/dev/full");
     EXPECT_EQ(batch.status, 1);
     EXPECT_EQ(batch.err, "torvo-pll: cannot write the output\n");
+}
+
+// The README's console blocks: each "$ build/cli/torvo-pll ..." line with the lines after it.
+struct ReadmeExample {
+    std::string arguments;
+    std::string output;
+};
+
+std::vector<ReadmeExample> readmeExamples() {
+    constexpr std::string_view kPrompt = "$ build/cli/torvo-pll ";
+    std::istringstream readme(readFile(TORVO_README_PATH));
+    std::vector<ReadmeExample> examples;
+    bool inConsole = false;
+    std::string line;
+    while (std::getline(readme, line)) {
+        if (line.starts_with("```")) {
+            inConsole = line == "```console";
+            continue;
+        }
+        if (inConsole && line.starts_with(kPrompt)) {
+            examples.push_back({line.substr(kPrompt.size()), ""});
+        } else if (inConsole && !examples.empty()) {
+            examples.back().output += line + "\n";
+        }
+    }
+    return examples;
+}
+
+TEST_F(Program, RunsTheReadmeExamplesAsPrinted) {
+    const std::vector<ReadmeExample> examples = readmeExamples();
+    ASSERT_GE(examples.size(), 2u);
+    for (const ReadmeExample& example : examples) {
+        SCOPED_TRACE(example.arguments);
+        const ProcessRun run = runProgram(example.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, example.output);
+    }
 }
 
 }  // namespace
