@@ -50,6 +50,14 @@ OptionHelp optionHelp(Input input) {
             return {"PCT", "loop gain tolerance in percent (default 0)"};
         case Input::Points:
             return {"N", "number of points, 2 to 100000 (default 200)"};
+        case Input::Bus:
+            return {"MHZ", "wanted bus frequency in MHz, at most 25 (required)"};
+        case Input::Within:
+            return {"PCT",
+                    "keep the candidates within this many percent of the target (default: every "
+                    "pair for --osc, the exact hits for the standard crystals)"};
+        case Input::Top:
+            return {"K", "list the best K candidates (default 10)"};
     }
     return {};
 }
@@ -60,13 +68,16 @@ struct Subcommand {
     std::string_view description;
 };
 
-constexpr std::array<Subcommand, 4> kSubcommands{{
+constexpr std::array<Subcommand, 5> kSubcommands{{
     {Command::Design, "design", "Design the loop filter and print the calculator's texts"},
     {Command::Analyse, "analyse",
      "Analyse the loop with the designed or given parts: figures, tolerance ranges, warnings"},
     {Command::Response, "response",
      "Print the open- and closed-loop frequency response as CSV (or JSON)"},
     {Command::Transient, "transient", "Print the step response as CSV (or JSON)"},
+    {Command::Solve, "solve",
+     "Find REFDV and SYNR (and the crystal) for a wanted bus frequency, best first, each with its "
+     "filter and loop figures"},
 }};
 
 // The options of one subcommand, each input kept as the text given.
@@ -74,7 +85,7 @@ struct ParsedOptions {
     Command command;
     CLI::App* app = nullptr;
     std::vector<std::pair<InputInfo, CLI::Option*>> inputs;
-    std::array<std::string, 12> texts;
+    std::array<std::string, kInputCount> texts;
     bool json = false;
     bool batch = false;
 };
@@ -87,7 +98,7 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
         parsed.app->alias("analyze");
     }
     for (const InputInfo& info : inputsOf(subcommand.command)) {
-        const OptionHelp help = optionHelp(info.input);
+        const OptionHelp help = optionHelp(subcommand.command, info.input);
         std::string& target = parsed.texts.at(static_cast<std::size_t>(info.input));
         CLI::Option* option =
             parsed.app->add_option(std::string(info.option), target, std::string(help.description))
@@ -163,7 +174,9 @@ int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostrea
     app.set_version_flag("--version", TORVO_VERSION);
     app.require_subcommand(1);
     app.failure_message(oneLineFailure);
-    app.footer("Exit status: 0 done, 1 design refused (or a batch line failed), 2 bad usage.");
+    app.footer(
+        "Exit status: 0 done, 1 design refused or no candidate (or a batch line failed), 2 bad "
+        "usage.");
     std::array<ParsedOptions, kSubcommands.size()> subcommands;
     for (std::size_t i = 0; i < kSubcommands.size(); ++i) {
         addSubcommand(app, kSubcommands[i], subcommands[i]);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "cli/number_text.h"
+
 namespace cli {
 
 namespace {
@@ -22,9 +24,50 @@ core::LoopParameters analysedLoop(const Request& request, const core::ClockFrequ
     return loop;
 }
 
+std::string noCandidateMessage(const Request& request) {
+    const std::string target = shortestText(request.targetBusMHz) + " MHz";
+    const std::string within =
+        request.withinPct ? "within \xC2\xB1" + shortestText(*request.withinPct) + " % of " + target
+                          : "";
+    if (!request.hasOscillator) {
+        return "no standard crystal gives " + (within.empty() ? "exactly " + target : within);
+    }
+    return "no REFDV and SYNR give a bus frequency " +
+           (within.empty() ? "within the 25 MHz limit" : within) + " from " +
+           request.oscillatorText + " MHz";
+}
+
+Evaluation solved(const Request& request) {
+    core::SolverRequest solverRequest;
+    if (request.hasOscillator) {
+        solverRequest.oscillatorMHz = request.inputs.oscillatorMHz;
+    }
+    solverRequest.targetBusMHz = request.targetBusMHz;
+    solverRequest.withinPct = request.withinPct;
+    solverRequest.margin = request.inputs.margin;
+    solverRequest.series = request.inputs.series;
+
+    Evaluation evaluation;
+    evaluation.request = request;
+    evaluation.candidates = core::solveRegisters(solverRequest, core::DeviceConstants{});
+    if (evaluation.candidates.empty()) {
+        throw InputError{"no-candidate", noCandidateMessage(request), false};
+    }
+    evaluation.candidateCount = evaluation.candidates.size();
+    const auto top = static_cast<std::size_t>(request.top);
+    if (evaluation.candidates.size() > top) {
+        evaluation.candidates.erase(evaluation.candidates.begin() + request.top,
+                                    evaluation.candidates.end());
+    }
+    return evaluation;
+}
+
 }  // namespace
 
 Evaluation evaluate(const Request& request) {
+    if (request.command == Command::Solve) {
+        return solved(request);
+    }
     Evaluation evaluation;
     evaluation.request = request;
     const core::DesignInputs& inputs = request.inputs;
@@ -43,6 +86,7 @@ Evaluation evaluate(const Request& request) {
 
     switch (request.command) {
         case Command::Design:
+        case Command::Solve:
             break;
         case Command::Analyse:
             evaluation.analysis = core::analyseLoop(evaluation.loop, request.tolerances);

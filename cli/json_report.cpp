@@ -66,6 +66,10 @@ ordered_json inputsJson(const Evaluation& evaluation) {
             case Input::Points:
                 inputs[key] = request.points;
                 break;
+            case Input::Bus:
+            case Input::Within:
+            case Input::Top:
+                break;  // solve reports its target and candidates only
         }
     }
     return inputs;
@@ -97,31 +101,64 @@ ordered_json warningsJson(const std::vector<core::LoopWarning>& warnings) {
     return list;
 }
 
+ordered_json clockJson(const core::ClockFrequencies& clock) {
+    return {{"reference_mhz", clock.referenceMHz},
+            {"loop_division", clock.loopDivision},
+            {"vco_mhz", clock.vcoMHz},
+            {"bus_mhz", clock.busMHz}};
+}
+
+ordered_json designJson(const core::ClockFrequencies& clock, const core::FilterDesign& design) {
+    return {{"gain_product", design.gainProduct},
+            {"c_farads", design.capacitanceFarads},
+            {"r_ohms", design.resistanceOhms},
+            {"cp_farads", core::loopParametersOf(clock, design).parallelCapacitanceFarads},
+            {"lock_time_s", design.lockTimeSeconds}};
+}
+
+ordered_json textsJson(const core::ResultTexts& texts) {
+    return {{"bus", texts.busFreq},
+            {"r", texts.rValue},
+            {"c", texts.cValue},
+            {"cp", texts.cpValue},
+            {"lock_time", texts.lockTime}};
+}
+
+ordered_json candidateJson(const core::RegisterCandidate& candidate) {
+    return {{"refdv", candidate.refdv},
+            {"synr", candidate.synr},
+            {"osc_mhz", candidate.oscillatorMHz},
+            {"bus_mhz", candidate.clock.busMHz},
+            {"error_ppm", candidate.errorPpm},
+            {"clock", clockJson(candidate.clock)},
+            {"design", designJson(candidate.clock, candidate.design)},
+            {"texts", textsJson(candidate.texts)},
+            {"analysis", figuresJson(candidate.figures)},
+            {"warnings", warningsJson(candidate.warnings)}};
+}
+
+ordered_json solveReport(const Evaluation& evaluation) {
+    ordered_json candidates = ordered_json::array();
+    for (const core::RegisterCandidate& candidate : evaluation.candidates) {
+        candidates.push_back(candidateJson(candidate));
+    }
+    return {{"target_mhz", evaluation.request.targetBusMHz}, {"candidates", std::move(candidates)}};
+}
+
 }  // namespace
 
 ordered_json jsonReport(const Evaluation& evaluation) {
-    const core::ClockFrequencies& clock = evaluation.clock;
-    const core::FilterDesign& design = evaluation.design;
-    const core::ResultTexts& texts = evaluation.texts;
+    if (evaluation.request.command == Command::Solve) {
+        return solveReport(evaluation);
+    }
     ordered_json report;
     report["inputs"] = inputsJson(evaluation);
-    report["clock"] = {{"reference_mhz", clock.referenceMHz},
-                       {"loop_division", clock.loopDivision},
-                       {"vco_mhz", clock.vcoMHz},
-                       {"bus_mhz", clock.busMHz}};
-    report["design"] = {
-        {"gain_product", design.gainProduct},
-        {"c_farads", design.capacitanceFarads},
-        {"r_ohms", design.resistanceOhms},
-        {"cp_farads", core::loopParametersOf(clock, design).parallelCapacitanceFarads},
-        {"lock_time_s", design.lockTimeSeconds}};
-    report["texts"] = {{"bus", texts.busFreq},
-                       {"r", texts.rValue},
-                       {"c", texts.cValue},
-                       {"cp", texts.cpValue},
-                       {"lock_time", texts.lockTime}};
+    report["clock"] = clockJson(evaluation.clock);
+    report["design"] = designJson(evaluation.clock, evaluation.design);
+    report["texts"] = textsJson(evaluation.texts);
     switch (evaluation.request.command) {
         case Command::Design:
+        case Command::Solve:
             break;
         case Command::Analyse:
             report["analysis"] = figuresJson(evaluation.figures);

@@ -12,7 +12,8 @@ namespace cli {
 
 // inputs, clock, design, texts; analyse adds analysis, tolerance and warnings, response and
 // transient add analysis and points. The inputs echo uses the batch keys, so that it reads back
-// as a batch line giving the same result.
+// as a batch line giving the same result. solve gives target_mhz and its candidates, each with
+// refdv, synr, osc_mhz, bus_mhz, error_ppm, clock, design, texts, analysis and warnings.
 nlohmann::ordered_json jsonReport(const Evaluation& evaluation);
 
 // {"error": {"code": …, "message": …}}

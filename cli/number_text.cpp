@@ -55,6 +55,12 @@ std::string shortestText(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string shortestText(float value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
 std::string significantText(double value, std::string_view unit) {
     return withUnit(significantDigits(value), {}, unit);
 }

@@ -9,6 +9,8 @@ namespace cli {
 
 // The shortest text that reads back to the same double ("2.2e-09", "5100"); "nan", "inf".
 std::string shortestText(double value);
+// The same for a float, as the oscillator is read ("14.7456").
+std::string shortestText(float value);
 
 // Six significant digits, trailing zeros dropped ("0.86030", "203.31"), with the unit after a
 // space when there is one.

@@ -28,16 +28,21 @@ constexpr InputInfo kTolR{Input::TolR, "tol_r", "--tol-r"};
 constexpr InputInfo kTolC{Input::TolC, "tol_c", "--tol-c"};
 constexpr InputInfo kTolGain{Input::TolGain, "tol_gain", "--tol-gain"};
 constexpr InputInfo kPoints{Input::Points, "points", "--points"};
+constexpr InputInfo kBus{Input::Bus, "bus", "--bus"};
+constexpr InputInfo kWithin{Input::Within, "within", "--within"};
+constexpr InputInfo kTop{Input::Top, "top", "--top"};
 
 constexpr std::array kDesignInputs{kOsc, kRefdv, kSynr, kMargin, kSeries};
 constexpr std::array kAnalyseInputs{kOsc, kRefdv, kSynr, kMargin, kSeries, kR,
                                     kC,   kCp,    kTolR, kTolC,   kTolGain};
 constexpr std::array kCurveInputs{kOsc, kRefdv, kSynr, kMargin, kSeries, kR, kC, kCp, kPoints};
+constexpr std::array kSolveInputs{kBus, kOsc, kWithin, kMargin, kSeries, kTop};
 
 constexpr int kMaxRefdv = 15;
 constexpr int kMaxSynr = 63;
 // At 100 % a part at its lower end would vanish.
 constexpr double kToleranceLimitPct = 100.0;
+constexpr double kMaxWithinPct = 100.0;
 
 std::string shortened(std::string text) {
     constexpr std::size_t kShownLength = 60;
@@ -281,6 +286,36 @@ double readTolerance(const InputReader& reader, const InputInfo& info, double de
     return *percent;
 }
 
+double readTargetBus(const InputReader& reader) {
+    const json& value = reader.required(kBus);
+    const std::optional<double> megahertz = plainNumber(value);
+    if (!megahertz || !std::isfinite(*megahertz)) {
+        reader.refuse(kBus, value, "is not a frequency in MHz (examples: 24, 16, 7.3728)");
+    }
+    if (!(*megahertz > 0.0)) {
+        reader.refuse(kBus, value, "must be above zero");
+    }
+    if (*megahertz > static_cast<double>(core::maxBusMHz)) {
+        reader.refuse(kBus, value, "is above the bus limit of 25 MHz");
+    }
+    return *megahertz;
+}
+
+std::optional<double> readWithin(const InputReader& reader) {
+    const json* value = reader.find(kWithin);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<double> percent = plainNumber(*value);
+    if (!percent) {
+        reader.refuse(kWithin, *value, "is not a tolerance in percent (0 to 100)");
+    }
+    if (!(*percent >= 0.0 && *percent <= kMaxWithinPct)) {
+        reader.refuse(kWithin, *value, "is out of range (0 to 100 percent)");
+    }
+    return *percent;
+}
+
 void refuseUnknownInputs(Command command, const json& inputs) {
     const std::span<const InputInfo> taken = inputsOf(command);
     for (const auto& item : inputs.items()) {
@@ -310,6 +345,8 @@ std::span<const InputInfo> inputsOf(Command command) {
         case Command::Response:
         case Command::Transient:
             return kCurveInputs;
+        case Command::Solve:
+            return kSolveInputs;
     }
     return {};
 }
@@ -320,12 +357,24 @@ Request readRequest(Command command, const json& inputs, Naming naming) {
 
     Request request;
     request.command = command;
-    request.inputs.oscillatorMHz = readOscillator(reader);
-    request.oscillatorText = reader.required(kOsc).get<std::string>();
-    request.inputs.refdv =
-        readBounded(reader, kRefdv, reader.required(kRefdv), 0, kMaxRefdv, "a register value");
-    request.inputs.synr =
-        readBounded(reader, kSynr, reader.required(kSynr), 0, kMaxSynr, "a register value");
+    if (command == Command::Solve) {
+        request.targetBusMHz = readTargetBus(reader);
+        request.hasOscillator = reader.find(kOsc) != nullptr;
+        request.withinPct = readWithin(reader);
+        if (const json* top = reader.find(kTop)) {
+            request.top = readBounded(reader, kTop, *top, 1, kMaxTop, "a number of candidates");
+        }
+    }
+    if (request.hasOscillator) {
+        request.inputs.oscillatorMHz = readOscillator(reader);
+        request.oscillatorText = reader.required(kOsc).get<std::string>();
+    }
+    if (command != Command::Solve) {
+        request.inputs.refdv =
+            readBounded(reader, kRefdv, reader.required(kRefdv), 0, kMaxRefdv, "a register value");
+        request.inputs.synr =
+            readBounded(reader, kSynr, reader.required(kSynr), 0, kMaxSynr, "a register value");
+    }
     request.inputs.margin = readMargin(reader);
     request.inputs.series = readSeries(reader);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -15,7 +16,7 @@
 
 namespace cli {
 
-enum class Command { Design, Analyse, Response, Transient };
+enum class Command { Design, Analyse, Response, Transient, Solve };
 
 // A refused input: a stable code for scripts and one line for people. usage tells a bad input
 // (exit status 2) from a design the calculator refuses (exit status 1).
@@ -25,7 +26,24 @@ struct InputError {
     bool usage = true;
 };
 
-enum class Input { Osc, Refdv, Synr, Margin, Series, R, C, Cp, TolR, TolC, TolGain, Points };
+enum class Input {
+    Osc,
+    Refdv,
+    Synr,
+    Margin,
+    Series,
+    R,
+    C,
+    Cp,
+    TolR,
+    TolC,
+    TolGain,
+    Points,
+    Bus,
+    Within,
+    Top,
+};
+inline constexpr std::size_t kInputCount = 15;
 
 struct InputInfo {
     Input input;
@@ -42,10 +60,13 @@ enum class Naming { Option, Key };
 inline constexpr int kDefaultPoints = 200;
 inline constexpr int kMinPoints = 2;
 inline constexpr int kMaxPoints = 100000;
+inline constexpr int kDefaultTop = 10;
+inline constexpr int kMaxTop = 100000;
 
 struct Request {
     Command command = Command::Design;
     std::string oscillatorText;  // as given, echoed so that it reads back to the same float
+    bool hasOscillator = true;   // only solve goes without, then over the standard crystals
     core::DesignInputs inputs{};
     // Parts other than the designed ones; without cp, Cp is a tenth of the C used.
     std::optional<double> resistanceOhms;
@@ -53,6 +74,10 @@ struct Request {
     std::optional<double> parallelCapacitanceFarads;
     core::Tolerances tolerances;
     int points = kDefaultPoints;
+    // solve: the wanted bus frequency, the tolerance around it and how many answers to list.
+    double targetBusMHz = 0.0;
+    std::optional<double> withinPct;
+    int top = kDefaultTop;
 };
 
 // Throws InputError for an unknown or missing input and for any value out of its form or range.

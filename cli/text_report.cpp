@@ -1,9 +1,12 @@
 #include "cli/text_report.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "cli/curves.h"
 #include "cli/number_text.h"
+#include "core/presentation.h"
 
 namespace cli {
 
@@ -12,15 +15,20 @@ namespace {
 constexpr std::size_t kLabelWidth = 24;
 constexpr std::size_t kColumnWidth = 16;
 
-// Pads by characters on screen, counting each UTF-8 sequence once.
-std::string padded(std::string_view text, std::size_t width) {
-    std::size_t shownLength = 0;
+// Characters on screen: each UTF-8 sequence counts once.
+std::size_t shownLength(std::string_view text) {
+    std::size_t length = 0;
     for (const char c : text) {
-        shownLength += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        length += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     }
+    return length;
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    const std::size_t length = shownLength(text);
     std::string result(text);
-    if (shownLength < width) {
-        result.append(width - shownLength, ' ');
+    if (length < width) {
+        result.append(width - length, ' ');
     }
     return result;
 }
@@ -136,6 +144,82 @@ void appendAnalysis(std::string& text, const Evaluation& evaluation) {
     }
 }
 
+// Columns as wide as their widest cell, two spaces apart.
+std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const std::vector<std::string>& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            widths[i] = std::max(widths[i], shownLength(row[i]));
+        }
+    }
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            text.append(i + 1 < row.size() ? padded(row[i], widths[i] + 2) : row[i]);
+        }
+        text.append("\n");
+    }
+    return text;
+}
+
+std::string warningCodes(const std::vector<core::LoopWarning>& warnings) {
+    std::string codes;
+    for (const core::LoopWarning warning : warnings) {
+        codes.append(codes.empty() ? "" : ",").append(core::warningCode(warning));
+    }
+    return codes.empty() ? "-" : codes;
+}
+
+void appendSolve(std::string& text, const Evaluation& evaluation) {
+    const Request& request = evaluation.request;
+    const bool crystals = !request.hasOscillator;
+    text.append(significantText(request.targetBusMHz, "MHz"))
+        .append(crystals ? " from the standard crystals"
+                         : " from " + request.oscillatorText + " MHz")
+        .append(", ")
+        .append(marginLabel(request.inputs.margin))
+        .append(" margin, ")
+        .append(request.inputs.series == core::ResistorSeries::E12 ? "E12" : "E24")
+        .append(": ")
+        .append(std::to_string(evaluation.candidates.size()))
+        .append(" of ")
+        .append(std::to_string(evaluation.candidateCount))
+        .append(evaluation.candidateCount == 1 ? " candidate\n\n" : " candidates, best first\n\n");
+
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header{"REFDV",   "SYNR",   "Bus MHz", "Error ppm", "Ref MHz",
+                                    "VCO MHz", "R",      "C",       "Cp",        "Lock ms",
+                                    "Damping", "PM deg", "Warnings"};
+    if (crystals) {
+        header.insert(header.begin(), "Osc MHz");
+    }
+    rows.push_back(header);
+    for (const core::RegisterCandidate& candidate : evaluation.candidates) {
+        std::vector<std::string> row{
+            std::to_string(candidate.refdv),
+            std::to_string(candidate.synr),
+            core::formatBusFrequency(candidate.clock.busMHz),
+            // Adding zero turns a negative zero into a plain one.
+            core::formatFixed(candidate.errorPpm + 0.0, 1),
+            significantText(candidate.clock.referenceMHz),
+            significantText(candidate.clock.vcoMHz),
+            candidate.texts.rValue,
+            candidate.texts.cValue,
+            candidate.texts.cpValue,
+            candidate.texts.lockValue,
+            core::formatFixed(candidate.figures.dampingRatio, 3),
+            core::formatFixed(candidate.figures.phaseMarginDeg, 1),
+            warningCodes(candidate.warnings),
+        };
+        if (crystals) {
+            row.insert(row.begin(), shortestText(candidate.oscillatorMHz));
+        }
+        rows.push_back(std::move(row));
+    }
+    text.append(alignedTable(rows));
+}
+
 }  // namespace
 
 std::string textReport(const Evaluation& evaluation) {
@@ -151,6 +235,9 @@ std::string textReport(const Evaluation& evaluation) {
         case Command::Response:
         case Command::Transient:
             text = curvesCsv(evaluation);
+            break;
+        case Command::Solve:
+            appendSolve(text, evaluation);
             break;
     }
     return text;

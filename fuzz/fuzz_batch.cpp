@@ -23,7 +23,8 @@ void check(bool condition) {
     }
 }
 
-constexpr std::array<const char*, 4> kSubcommands{"design", "analyse", "response", "transient"};
+constexpr std::array<const char*, 5> kSubcommands{"design", "analyse", "response", "transient",
+                                                  "solve"};
 
 std::size_t lineCount(const std::string& text) {
     std::size_t count = 0;
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (isError(result)) {
             anyError = true;
         } else {
-            check(result.contains("inputs") && result.contains("texts"));
+            check((result.contains("inputs") && result.contains("texts")) ||
+                  (result.contains("target_mhz") && result.contains("candidates")));
         }
     }
     check(status == (anyError ? cli::kExitFailure : cli::kExitSuccess));
