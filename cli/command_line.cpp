@@ -22,9 +22,12 @@ struct OptionHelp {
     std::string_view description;
 };
 
-OptionHelp optionHelp(Input input) {
+OptionHelp optionHelp(Command command, Input input) {
     switch (input) {
         case Input::Osc:
+            if (command == Command::Solve) {
+                return {"MHZ", "oscillator frequency in MHz (default: every standard crystal)"};
+            }
             return {"MHZ",
                     "oscillator frequency in MHz, read as the calculator reads it (required)"};
         case Input::Refdv:

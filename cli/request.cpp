@@ -250,8 +250,8 @@ std::optional<double> readPart(const InputReader& reader, const InputInfo& info,
     return std::nullopt;
 }
 
-// A plain decimal number as text (digits, point, exponent; no inf, nan or hexadecimal) or a
-// JSON number.
+// A plain decimal number as text (digits, point, exponent; no inf, nan or hexadecimal) within
+// the range of a double, or a JSON number (which the JSON reader keeps within it).
 std::optional<double> plainNumber(const json& value) {
     if (value.is_number()) {
         return value.get<double>();
@@ -265,7 +265,9 @@ std::optional<double> plainNumber(const json& value) {
     });
     double number = 0.0;
     const char* end = text.data() + text.size();
-    if (!plain || std::from_chars(text.data(), end, number).ptr != end) {
+    const auto result = plain ? std::from_chars(text.data(), end, number)
+                              : std::from_chars_result{text.data(), std::errc::invalid_argument};
+    if (result.ec != std::errc{} || result.ptr != end) {
         return std::nullopt;
     }
     return number;
@@ -289,7 +291,7 @@ double readTolerance(const InputReader& reader, const InputInfo& info, double de
 double readTargetBus(const InputReader& reader) {
     const json& value = reader.required(kBus);
     const std::optional<double> megahertz = plainNumber(value);
-    if (!megahertz || !std::isfinite(*megahertz)) {
+    if (!megahertz) {
         reader.refuse(kBus, value, "is not a frequency in MHz (examples: 24, 16, 7.3728)");
     }
     if (!(*megahertz > 0.0)) {
