@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -51,6 +50,12 @@ std::string shortened(std::string text) {
         text += "...";
     }
     return text;
+}
+
+// The value quoted for a message: a JSON string literal, control characters escaped and invalid
+// UTF-8 replaced, cut short when long, so that a message always stays one readable line.
+std::string quotedText(std::string_view text) {
+    return json(shortened(std::string(text))).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // A value as a message shows it: texts quoted, numbers and literals in their JSON form, arrays and
@@ -393,10 +398,6 @@ Request readRequest(Command command, const json& inputs, Naming naming) {
             readBounded(reader, kPoints, *points, kMinPoints, kMaxPoints, "a number of points");
     }
     return request;
-}
-
-std::string quotedText(std::string_view text) {
-    return json(shortened(std::string(text))).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace cli

@@ -83,8 +83,4 @@ struct Request {
 // Throws InputError for an unknown or missing input and for any value out of its form or range.
 Request readRequest(Command command, const nlohmann::json& inputs, Naming naming);
 
-// The value quoted for a message: a JSON string literal, control characters escaped and invalid
-// UTF-8 replaced, cut short when long, so that a message always stays one readable line.
-std::string quotedText(std::string_view text);
-
 }  // namespace cli
