@@ -38,8 +38,8 @@ struct LoopFigures {
     double peakingDb;              // max of 20·log10|H|, 0 when |H| never exceeds 1
     double overshootPct;           // 100·max(y − 1, 0) of the unit step response y
     double settlingTimeSeconds;    // the last t with |y(t) − 1| > 0.01
-    double gardnerRatio;           // ωn²·π·(ωref·R·C + π) / ωref²; sampled loop stable below 1
-    double referenceToCrossover;   // fref / fc
+    double gardnerRatio;  // ωn²·π·(ωref·R·C + π) / ωref²; sampled loop stable below 1
+    double referenceToCrossover;  // fref / fc
 };
 
 // The figures in a fixed order, for code that treats them alike (tables, JSON, min/max).
@@ -87,11 +87,13 @@ struct Tolerances {
 
 struct LoopAnalysis {
     LoopFigures nominal;
-    LoopFigures minimum;  // each figure's minimum over the tolerance combinations
-    LoopFigures maximum;  // each figure's maximum over the tolerance combinations
+    LoopFigures minimum;                // each figure's minimum over the tolerance combinations
+    LoopFigures maximum;                // each figure's maximum over the tolerance combinations
     std::vector<LoopWarning> warnings;  // of the nominal figures
 };
 
+// Overshoot and settling time alone are NaN for a loop damped far beyond any design (ζ above
+// about 10⁴), whose ringing would take more than 20000 half periods to follow.
 LoopFigures analyseLoop(const LoopParameters& loop);
 // R, C, Cp and G each at −t, 0 and +t of their tolerance: 81 combinations (those a zero
 // tolerance makes identical are evaluated once).

@@ -1,5 +1,7 @@
 #include "ui/pll_filter_dialog.h"
 
+#include <QLineEdit>
+
 #include "ui/about_dialog.h"
 #include "ui/app_resources.h"
 #include "ui/icon_origin.h"
@@ -137,4 +139,32 @@ void CPllFilterDialog::OnPaint() {
 
 platform::HICON CPllFilterDialog::OnQueryDragIcon() {
     return m_hIcon;
+}
+
+QString CPllFilterDialog::oscillatorText() const {
+    return m_strOscFreq;
+}
+
+core::StabilityMargin CPllFilterDialog::selectedMargin() const {
+    return core::marginFromStates(m_nMarginLow, m_nMarginMedium);
+}
+
+core::ResistorSeries CPllFilterDialog::selectedSeries() const {
+    return core::seriesFromState(m_nSeriesE12);
+}
+
+void CPllFilterDialog::enterInputs(const QString& oscillatorText, int refdv, int synr) {
+    const auto enter = [this](int id, const QString& text) {
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
+            edit->setText(text);
+        }
+    };
+    if (!oscillatorText.isEmpty()) {
+        enter(IDC_OSC_FREQ, oscillatorText);
+    }
+    enter(IDC_REFDV, QString::number(refdv));
+    enter(IDC_SYNR, QString::number(synr));
+    if (QWidget* calculate = GetDlgItem(IDC_CALCULATE)) {
+        calculate->setFocus(Qt::OtherFocusReason);
+    }
 }

@@ -1,16 +1,40 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "core/clock_model.h"
 #include "platform/dialog.h"
 #include "platform/win_types.h"
+#include "ui/calculator_design.h"
 
 // The calculator window: three inputs judged while they are typed, the bus frequency shown live,
 // the stability margin and resistor series options, and Calculate, which designs the loop filter.
+//
+// Other windows follow it without changing it: they read what it shows, hear when a design is
+// completed or its results are cleared, and enter registers only through its own input fields.
 class CPllFilterDialog : public platform::CDialog {
+    Q_OBJECT
+
 public:
     explicit CPllFilterDialog(QWidget* parent = nullptr);
+
+    // The completed design on screen; empty before the first Calculate and after any change of
+    // an input or option.
+    const std::optional<CalculatorDesign>& shownDesign() const { return m_shownDesign; }
+    QString oscillatorText() const;
+    core::StabilityMargin selectedMargin() const;
+    core::ResistorSeries selectedSeries() const;
+
+    // Puts the texts into the input fields as if the user had pasted them, one field after the
+    // other, so that the calculator's own change handlers judge each; an empty oscillator text
+    // leaves that field alone. The focus then goes to Calculate.
+    void enterInputs(const QString& oscillatorText, int refdv, int synr);
+
+signals:
+    void designCompleted(const CalculatorDesign& design);
+    // Any change of an input or an option: the results are empty from now on.
+    void resultsCleared();
 
 protected:
     void DoDataExchange(platform::CDataExchange* pDX) override;
@@ -69,6 +93,8 @@ protected:
 
     platform::CString m_strLockValue;
     platform::HICON m_hIcon;
+
+    std::optional<CalculatorDesign> m_shownDesign;
 
 private:
     // An option state: 0 while its button is checked, -1 while not.

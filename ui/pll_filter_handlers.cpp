@@ -77,6 +77,9 @@ void CPllFilterDialog::OnCalculate() {
     m_strLockTime = toCString(texts.lockTime);
 
     UpdateData(false);
+
+    m_shownDesign = CalculatorDesign{m_strOscFreq, inputs, clock, design, texts};
+    emit designCompleted(*m_shownDesign);
 }
 
 void CPllFilterDialog::OnChangeOscFreq() {
@@ -197,6 +200,8 @@ void CPllFilterDialog::clearResults() {
     m_strCValue = "";
     m_strCpValue = "";
     m_strLockTime = "";
+    m_shownDesign.reset();
+    emit resultsCleared();
 }
 
 // The platform has already checked the clicked button; the copy back unchecks the others of its
