@@ -4,14 +4,14 @@ set(TORVO_PACKAGE torvo-pll-filter)
 set(TORVO_APP_ID io.torvo.PllFilter)
 set(TORVO_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TORVO_PACKAGE})
 
-install(TARGETS torvo-pll-filter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS torvo-pll-filter torvo-pll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES res/${TORVO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES res/${TORVO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(DIRECTORY res/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
 
 # Debian wants the changelog and the manual page compressed, reproducibly (no name, no time).
 set(TORVO_GZIPPED)
-foreach(source packaging/changelog packaging/${TORVO_PACKAGE}.1)
+foreach(source packaging/changelog packaging/${TORVO_PACKAGE}.1 packaging/torvo-pll.1)
     get_filename_component(name ${source} NAME)
     set(gz ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
     add_custom_command(OUTPUT ${gz}
@@ -24,6 +24,7 @@ add_custom_target(torvo_packaging_files ALL DEPENDS ${TORVO_GZIPPED})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz packaging/copyright
         DESTINATION ${TORVO_DOC_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${TORVO_PACKAGE}.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/torvo-pll.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME ${TORVO_PACKAGE})
@@ -36,7 +37,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "microcontroller family. From the oscillator frequency and the REFDV and\n"
     "SYNR register values it shows the bus frequency while you type, and designs\n"
     "the filter's R, C and Cp, snapped to preferred values, with an estimate of\n"
-    "the lock time.")
+    "the lock time.\n"
+    "\n"
+    "The command torvo-pll designs the same filter without a display, analyses\n"
+    "the loop the fitted parts make (damping, phase margin, overshoot, settling\n"
+    "time, tolerance ranges) and prints its curves as CSV or JSON for scripts.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_FILE_NAME ${TORVO_PACKAGE}_${PROJECT_VERSION}_amd64)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

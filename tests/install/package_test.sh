@@ -19,6 +19,17 @@ if grep -q '^E:' "$work/lintian.txt"; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
+[ -f "$work/root/usr/share/man/man1/torvo-pll.1.gz" ] || { echo "no manual page of torvo-pll"; exit 1; }
+
+# The command line runs without a display and links no Qt.
+cli="$work/root/usr/bin/torvo-pll"
+if readelf -d "$cli" | grep -q 'NEEDED.*libQt'; then
+    echo "torvo-pll links Qt"
+    exit 1
+fi
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$cli" design --osc 8 --refdv 0 --synr 2 |
+    grep -qx 'R                       5100 ohms' || { echo "the unpacked torvo-pll does not design"; exit 1; }
+
 program="$work/root/usr/bin/torvo-pll-filter"
 [ -x "$program" ]
 # The calculator runs until it is closed: it must still be up after two seconds.

@@ -1,0 +1,88 @@
+#include "cli/batch.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/evaluation.h"
+#include "cli/json_report.h"
+
+namespace cli {
+
+namespace {
+
+using Traits = std::istream::traits_type;
+
+// One line without its line feed; false at the end of the input. Of a line beyond the limit only
+// the start is kept and tooLong is set.
+bool readLine(std::streambuf& input, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    Traits::int_type c = input.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        return false;
+    }
+    while (!Traits::eq_int_type(c, Traits::eof()) && Traits::to_char_type(c) != '\n') {
+        if (line.size() < kMaxBatchLineBytes) {
+            line.push_back(Traits::to_char_type(c));
+        } else {
+            tooLong = true;
+        }
+        c = input.sbumpc();
+    }
+    return true;
+}
+
+bool isBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+nlohmann::ordered_json runLine(Command command, const std::string& line) {
+    if (isBlank(line)) {
+        throw InputError{"empty-line", "the line is empty; each line must hold one JSON object"};
+    }
+    nlohmann::json inputs;
+    try {
+        inputs = nlohmann::json::parse(line);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw InputError{"invalid-json",
+                         "the line is not valid JSON (at byte " + std::to_string(error.byte) + ")"};
+    } catch (const nlohmann::json::out_of_range&) {
+        throw InputError{"invalid-json", "the line holds a number beyond the range of a double"};
+    }
+    if (!inputs.is_object()) {
+        throw InputError{"invalid-json", "the line must hold one JSON object"};
+    }
+    return jsonReport(evaluate(readRequest(command, inputs, Naming::Key)));
+}
+
+}  // namespace
+
+int runBatch(Command command, std::istream& in, std::ostream& out, std::ostream& err) {
+    bool anyFailed = false;
+    std::string line;
+    bool tooLong = false;
+    std::streambuf& input = *in.rdbuf();
+    while (readLine(input, line, tooLong)) {
+        nlohmann::ordered_json result;
+        try {
+            if (tooLong) {
+                throw InputError{
+                    "line-too-long",
+                    "the line is longer than " + std::to_string(kMaxBatchLineBytes) + " bytes"};
+            }
+            result = runLine(command, line);
+        } catch (const InputError& error) {
+            result = jsonError(error);
+            anyFailed = true;
+        }
+        // Flushed line by line, so that a program feeding lines one at a time gets each answer.
+        out << jsonLine(result) << '\n' << std::flush;
+        if (!out) {
+            err << "torvo-pll: cannot write the output\n";
+            return 1;
+        }
+    }
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace cli

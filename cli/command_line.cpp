@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/evaluation.h"
+#include "cli/json_report.h"
+#include "cli/request.h"
+#include "cli/text_report.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kProgram = "torvo-pll";
+
+struct OptionHelp {
+    std::string_view typeName;
+    std::string_view description;
+};
+
+OptionHelp optionHelp(Command command, Input input) {
+    switch (input) {
+        case Input::Osc:
+            if (command == Command::Solve) {
+                return {"MHZ", "oscillator frequency in MHz (default: every standard crystal)"};
+            }
+            return {"MHZ",
+                    "oscillator frequency in MHz, read as the calculator reads it (required)"};
+        case Input::Refdv:
+            return {"N", "REFDV register value, 0 to 15 (required)"};
+        case Input::Synr:
+            return {"N", "SYNR register value, 0 to 63 (required)"};
+        case Input::Margin:
+            return {"low|medium|high", "stability margin (default medium)"};
+        case Input::Series:
+            return {"e12|e24", "resistor series (default e24)"};
+        case Input::R:
+            return {"OHMS", "analyse this series resistor instead of the designed one (4k7, 5100)"};
+        case Input::C:
+            return {"FARADS",
+                    "analyse this series capacitor instead of the designed one (2n2, 220p, 1e-9)"};
+        case Input::Cp:
+            return {"FARADS", "analyse this parallel capacitor (default: the C used / 10)"};
+        case Input::TolR:
+            return {"PCT", "resistor tolerance in percent (default 5)"};
+        case Input::TolC:
+            return {"PCT", "tolerance of C and of Cp in percent (default 10)"};
+        case Input::TolGain:
+            return {"PCT", "loop gain tolerance in percent (default 0)"};
+        case Input::Points:
+            return {"N", "number of points, 2 to 100000 (default 200)"};
+        case Input::Bus:
+            return {"MHZ", "wanted bus frequency in MHz, at most 25 (required)"};
+        case Input::Within:
+            return {"PCT",
+                    "keep the candidates within this many percent of the target (default: every "
+                    "pair for --osc, the exact hits for the standard crystals)"};
+        case Input::Top:
+            return {"K", "list the best K candidates (default 10)"};
+    }
+    return {};
+}
+
+struct Subcommand {
+    Command command;
+    std::string_view name;
+    std::string_view description;
+};
+
+constexpr std::array<Subcommand, 5> kSubcommands{{
+    {Command::Design, "design", "Design the loop filter and print the calculator's texts"},
+    {Command::Analyse, "analyse",
+     "Analyse the loop with the designed or given parts: figures, tolerance ranges, warnings"},
+    {Command::Response, "response",
+     "Print the open- and closed-loop frequency response as CSV (or JSON)"},
+    {Command::Transient, "transient", "Print the step response as CSV (or JSON)"},
+    {Command::Solve, "solve",
+     "Find REFDV and SYNR (and the crystal) for a wanted bus frequency, best first, each with its "
+     "filter and loop figures"},
+}};
+
+// The options of one subcommand, each input kept as the text given.
+struct ParsedOptions {
+    Command command;
+    CLI::App* app = nullptr;
+    std::vector<std::pair<InputInfo, CLI::Option*>> inputs;
+    std::array<std::string, kInputCount> texts;
+    bool json = false;
+    bool batch = false;
+};
+
+void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& parsed) {
+    parsed.command = subcommand.command;
+    parsed.app =
+        app.add_subcommand(std::string(subcommand.name), std::string(subcommand.description));
+    if (subcommand.command == Command::Analyse) {
+        parsed.app->alias("analyze");
+    }
+    for (const InputInfo& info : inputsOf(subcommand.command)) {
+        const OptionHelp help = optionHelp(subcommand.command, info.input);
+        std::string& target = parsed.texts.at(static_cast<std::size_t>(info.input));
+        CLI::Option* option =
+            parsed.app->add_option(std::string(info.option), target, std::string(help.description))
+                ->type_name(std::string(help.typeName));
+        parsed.inputs.emplace_back(info, option);
+    }
+    parsed.app->add_flag("--json", parsed.json, "print one JSON object");
+    parsed.app->add_flag("--batch", parsed.batch,
+                         "read one JSON object of inputs per line from standard input and print "
+                         "one JSON result per line");
+}
+
+// CLI11's own complaints (unknown option, missing value), as one line like every other error.
+std::string oneLineFailure(const CLI::App* app, const CLI::Error& error) {
+    std::string message = error.what();
+    for (char& c : message) {
+        c = c == '\n' ? ' ' : c;
+    }
+    std::string help(kProgram);
+    for (const CLI::App* subcommand : app->get_subcommands()) {
+        help.append(" ").append(subcommand->get_name());
+    }
+    return std::string(kProgram) + ": " + message + " (see " + help + " --help)\n";
+}
+
+int reportError(std::ostream& err, const InputError& error) {
+    err << kProgram << ": " << error.message << '\n';
+    return error.usage ? kExitUsage : kExitFailure;
+}
+
+int finish(std::ostream& out, std::ostream& err, int status) {
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the output\n";
+        return kExitFailure;
+    }
+    return status;
+}
+
+int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
+    nlohmann::json inputs = nlohmann::json::object();
+    for (const auto& [info, option] : parsed.inputs) {
+        if (option->count() > 0) {
+            if (parsed.batch) {
+                return reportError(err, {"usage", std::string(info.option) +
+                                                      " cannot be given with --batch, which "
+                                                      "reads the inputs from standard input"});
+            }
+            inputs[std::string(info.key)] = parsed.texts.at(static_cast<std::size_t>(info.input));
+        }
+    }
+    if (parsed.batch) {
+        return runBatch(parsed.command, in, out, err);
+    }
+    std::string text;
+    try {
+        const Evaluation evaluation = evaluate(readRequest(parsed.command, inputs, Naming::Option));
+        text = parsed.json ? jsonLine(jsonReport(evaluation)) + "\n" : textReport(evaluation);
+    } catch (const InputError& error) {
+        return reportError(err, error);
+    }
+    out << text;
+    return finish(out, err, kExitSuccess);
+}
+
+}  // namespace
+
+int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+    CLI::App app("Designs and analyses the PLL loop filter of a Torvo microcontroller.",
+                 std::string(kProgram));
+    app.set_version_flag("--version", TORVO_VERSION);
+    app.require_subcommand(1);
+    app.failure_message(oneLineFailure);
+    app.footer(
+        "Exit status: 0 done, 1 design refused or no candidate (or a batch line failed), 2 bad "
+        "usage.");
+    std::array<ParsedOptions, kSubcommands.size()> subcommands;
+    for (std::size_t i = 0; i < kSubcommands.size(); ++i) {
+        addSubcommand(app, kSubcommands[i], subcommands[i]);
+    }
+
+    try {
+        // CLI11 takes the arguments last first.
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error, out, err);
+        return finish(out, err, status == 0 ? kExitSuccess : kExitUsage);
+    }
+    for (const ParsedOptions& parsed : subcommands) {
+        if (parsed.app->parsed()) {
+            return runSubcommand(parsed, in, out, err);
+        }
+    }
+    return kExitUsage;
+}
+
+}  // namespace cli
