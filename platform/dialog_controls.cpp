@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "platform/accessible_option_button.h"
 #include "platform/dialog_units.h"
 
 namespace platform::detail {
@@ -135,6 +136,7 @@ QWidget* createControlWidget(const ControlTemplate& control, QSize baseUnits, QW
         case ControlKind::AutoRadioButton: {
             auto* radio = new AutoRadioButton(text, dialog);
             radio->setAutoExclusive(false);
+            installOptionButtonAccessibility();
             widget = radio;
             break;
         }
