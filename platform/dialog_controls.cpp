@@ -134,9 +134,11 @@ QWidget* createControlWidget(const ControlTemplate& control, QSize baseUnits, QW
             widget = createEdit(control, dialog);
             break;
         case ControlKind::AutoRadioButton: {
+            // Before the button exists: Qt already asks for its accessible interface while
+            // constructing it.
+            installOptionButtonAccessibility();
             auto* radio = new AutoRadioButton(text, dialog);
             radio->setAutoExclusive(false);
-            installOptionButtonAccessibility();
             widget = radio;
             break;
         }
