@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kCurvePoints = 400;
+constexpr int kCurvePoints = 200;
 constexpr QSize kInitialSize{1120, 780};
 constexpr QSize kChartMinimumSize{520, 300};
 
@@ -83,6 +83,24 @@ QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& obj
     button->setObjectName(objectName);
     row->addWidget(button);
     return button;
+}
+
+// A line of text under a plot; its height is fixed so that new text relays out nothing.
+QLabel* plotLabel(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFixedHeight(label->fontMetrics().height());
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return label;
+}
+
+// The markers' values on the left, the value under the pointer on the right.
+QHBoxLayout* labelRow(QLabel* markers, QLabel* readout) {
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* row = new QHBoxLayout;
+    row->addWidget(markers, 3);
+    row->addWidget(readout, 2);
+    return row;
 }
 
 bool writeSvg(QWidget* view, const QString& path, const QString& title) {
@@ -153,11 +171,13 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     m_step->setObjectName(QStringLiteral("stepPlot"));
     m_step->setAccessibleName(QStringLiteral("Step response"));
     m_step->setMinimumSize(kChartMinimumSize);
-    auto* bodeReadout = new QLabel(this);
-    bodeReadout->setObjectName(QStringLiteral("bodeReadout"));
-    auto* stepReadout = new QLabel(this);
-    stepReadout->setObjectName(QStringLiteral("stepReadout"));
+    auto* bodeMarkers = plotLabel(QStringLiteral("bodeMarkers"), this);
+    auto* bodeReadout = plotLabel(QStringLiteral("bodeReadout"), this);
+    auto* stepMarkers = plotLabel(QStringLiteral("stepMarkers"), this);
+    auto* stepReadout = plotLabel(QStringLiteral("stepReadout"), this);
+    connect(m_bode, &BodeChartView::markersChanged, bodeMarkers, &QLabel::setText);
     connect(m_bode, &BodeChartView::readoutChanged, bodeReadout, &QLabel::setText);
+    connect(m_step, &StepChartView::markersChanged, stepMarkers, &QLabel::setText);
     connect(m_step, &StepChartView::readoutChanged, stepReadout, &QLabel::setText);
 
     auto* left = new QVBoxLayout;
@@ -170,9 +190,9 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     left->addWidget(m_warnings, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(m_bode, 1);
-    right->addWidget(bodeReadout);
+    right->addLayout(labelRow(bodeMarkers, bodeReadout));
     right->addWidget(m_step, 1);
-    right->addWidget(stepReadout);
+    right->addLayout(labelRow(stepMarkers, stepReadout));
     auto* panes = new QHBoxLayout;
     panes->addLayout(left, 0);
     panes->addLayout(right, 1);

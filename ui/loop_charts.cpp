@@ -98,11 +98,13 @@ BodeChartView::BodeChartView(QWidget* parent)
     m_phase = addLine(plot, QStringLiteral("phase"), QPen(QColor(0xc0, 0x5a, 0x00), 2));
     m_phase->setName(QStringLiteral("Phase"));
     m_crossover = addLine(plot, QStringLiteral("crossover"), markerPen(Qt::darkGray, Qt::DashLine));
+    m_crossover->setName(QStringLiteral("Crossover"));
     m_phaseReference =
         addLine(plot, QStringLiteral("phaseReference"), markerPen(Qt::gray, Qt::DotLine));
     m_phaseReference->setName(QStringLiteral("−180°"));
     m_phaseMargin = addLine(plot, QStringLiteral("phaseMargin"),
                             markerPen(QColor(0x2e, 0x7d, 0x32), Qt::SolidLine, 4));
+    m_phaseMargin->setName(QStringLiteral("Phase margin"));
     attach(m_magnitude, m_frequencyAxis, m_magnitudeAxis);
     attach(m_crossover, m_frequencyAxis, m_magnitudeAxis);
     attach(m_phase, m_frequencyAxis, m_phaseAxis);
@@ -131,6 +133,7 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
                                  const core::LoopFigures& figures) {
     if (points.size() < 2) {
         clearSeries(chart());
+        emit markersChanged({});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.crossoverHz);
@@ -164,15 +167,14 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
 
     const double crossover = figures.crossoverHz / m_frequencyScale;
     setVerticalLine(m_crossover, crossover, m_magnitudeAxis->min(), m_magnitudeAxis->max());
-    m_crossover->setName(QStringLiteral("Crossover ") +
-                         formatQuantity(figures.crossoverHz, DisplayUnit::Hertz));
     m_phaseReference->replace(
         QList<QPointF>{{low, kPhaseReferenceDeg}, {high, kPhaseReferenceDeg}});
     // The margin is the phase's distance above −180° at the crossover.
     setVerticalLine(m_phaseMargin, crossover, kPhaseReferenceDeg,
                     kPhaseReferenceDeg + figures.phaseMarginDeg);
-    m_phaseMargin->setName(QStringLiteral("Phase margin ") +
-                           formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees));
+    emit markersChanged(QStringLiteral("Crossover %1, phase margin %2")
+                            .arg(formatQuantity(figures.crossoverHz, DisplayUnit::Hertz),
+                                 formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
 }
 
 StepChartView::StepChartView(QWidget* parent)
@@ -196,8 +198,10 @@ StepChartView::StepChartView(QWidget* parent)
     m_response = addLine(plot, QStringLiteral("response"), QPen(QColor(0x1f, 0x4e, 0x9c), 2));
     m_response->setName(QStringLiteral("Step response"));
     m_settling = addLine(plot, QStringLiteral("settling"), markerPen(Qt::darkGray, Qt::DashLine));
+    m_settling->setName(QStringLiteral("Settling time"));
     m_lockTime = addLine(plot, QStringLiteral("lockTime"),
                          markerPen(QColor(0x8e, 0x24, 0xaa), Qt::DashDotLine, 2));
+    m_lockTime->setName(QStringLiteral("Calculator's lock time"));
     for (QAbstractSeries* series : plot->series()) {
         attach(series, m_timeAxis, m_outputAxis);
     }
@@ -218,6 +222,7 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
                                  const QString& lockTimeText) {
     if (points.size() < 2) {
         clearSeries(chart());
+        emit markersChanged({});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.settlingTimeSeconds);
@@ -246,16 +251,13 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
         QList<QPointF>{{0.0, 1.0 - kBandFraction}, {axisEnd, 1.0 - kBandFraction}});
     const double settling = figures.settlingTimeSeconds / m_timeScale;
     setVerticalLine(m_settling, settling, m_outputAxis->min(), m_outputAxis->max());
-    m_settling->setName(QStringLiteral("Settling ") +
-                        formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds));
 
     // The calculator's estimate includes charging C from the supply, so it often lies far beyond
-    // the linear loop's settling; then the legend says so instead of squeezing the response.
+    // the linear loop's settling; then the text says so instead of squeezing the response.
     const double lockTime = lockTimeSeconds / m_timeScale;
     setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
-    QString lockName = QStringLiteral("Lock time ") + lockTimeText;
-    if (lockTime > axisEnd) {
-        lockName += QStringLiteral(" (beyond axis)");
-    }
-    m_lockTime->setName(lockName);
+    emit markersChanged(
+        QStringLiteral("Settling time %1; calculator's lock time %2%3")
+            .arg(formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds), lockTimeText,
+                 lockTime > axisEnd ? QStringLiteral(", beyond the time axis") : QString()));
 }

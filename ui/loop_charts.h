@@ -12,8 +12,9 @@ class QValueAxis;
 class QAreaSeries;
 
 // The two plots of the loop analysis. Both draw the engine's curves and mark its figures; neither
-// computes anything of its own. Hovering over a curve reports the value under the pointer as a
-// tooltip and through readoutChanged.
+// computes anything of its own. The legends name the markers and markersChanged gives their values
+// as text (a legend relaid out on every edit would cost more than a frame allows). Hovering over a
+// curve reports the value under the pointer as a tooltip and through readoutChanged.
 
 // The open loop's Bode plot: magnitude (dB, left axis) and phase (°, right axis) over a
 // logarithmic frequency axis, with the crossover and the phase margin marked.
@@ -26,6 +27,7 @@ public:
                       const core::LoopFigures& figures);
 
 signals:
+    void markersChanged(const QString& text);
     void readoutChanged(const QString& text);
 
 private:
@@ -53,6 +55,7 @@ public:
                       double lockTimeSeconds, const QString& lockTimeText);
 
 signals:
+    void markersChanged(const QString& text);
     void readoutChanged(const QString& text);
 
 private:

@@ -11,7 +11,7 @@ constexpr std::array<FigurePresentation, core::kFigureCount> kPresentation{{
     {Figure::DampingRatio, "Damping ratio ζ", DisplayUnit::Plain},
     {Figure::Crossover, "Crossover fc", DisplayUnit::Hertz},
     {Figure::PhaseMargin, "Phase margin", DisplayUnit::Degrees},
-    {Figure::ClosedLoopBandwidth, "Closed-loop bandwidth (−3 dB)", DisplayUnit::Hertz},
+    {Figure::ClosedLoopBandwidth, "Bandwidth (−3 dB)", DisplayUnit::Hertz},
     {Figure::Peaking, "Peaking", DisplayUnit::Decibels},
     {Figure::Overshoot, "Overshoot", DisplayUnit::Percent},
     {Figure::SettlingTime, "Settling time (1 %)", DisplayUnit::Seconds},
@@ -76,10 +76,9 @@ QVariant LoopFiguresModel::data(const QModelIndex& index, int role) const {
     }
     const std::optional<Figure> figure = figureAt(index.row());
     if (column == NameColumn) {
-        return role == Qt::DisplayRole
-                   ? QString::fromUtf8(figure ? presentationOf(*figure).name
-                                              : "Lock-time estimate (calculator)")
-                   : QVariant{};
+        return role == Qt::DisplayRole ? QString::fromUtf8(figure ? presentationOf(*figure).name
+                                                                  : "Calculator's lock time")
+                                       : QVariant{};
     }
     if (!m_analysis) {
         return {};

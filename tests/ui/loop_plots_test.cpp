@@ -35,7 +35,7 @@ protected:
     core::LoopAnalysis analysis{};
 };
 
-constexpr int kCurvePoints = 400;
+constexpr int kCurvePoints = 200;
 
 TEST_F(LoopPlotsTest, BodePlotDrawsTheEnginesCurvesAndMarksCrossoverAndPhaseMargin) {
     const core::LoopFigures& nominal = analysis.nominal;
@@ -47,7 +47,7 @@ TEST_F(LoopPlotsTest, BodePlotDrawsTheEnginesCurvesAndMarksCrossoverAndPhaseMarg
     const QList<QPointF> phase = line("bodePlot", "phase")->points();
     ASSERT_EQ(magnitude.size(), kCurvePoints);
     ASSERT_EQ(phase.size(), kCurvePoints);
-    for (const int i : {0, 199, 399}) {
+    for (const int i : {0, 99, 199}) {
         EXPECT_EQ(magnitude[i], QPointF(curve[i].hz / kHz, curve[i].openLoopDb)) << i;
         EXPECT_EQ(phase[i], QPointF(curve[i].hz / kHz, curve[i].openLoopPhaseDeg)) << i;
     }
@@ -56,13 +56,15 @@ TEST_F(LoopPlotsTest, BodePlotDrawsTheEnginesCurvesAndMarksCrossoverAndPhaseMarg
     ASSERT_EQ(crossover->count(), 2);
     EXPECT_EQ(crossover->at(0).x(), nominal.crossoverHz / kHz);
     EXPECT_EQ(crossover->at(1).x(), nominal.crossoverHz / kHz);
-    EXPECT_EQ(crossover->name(),
-              "Crossover " + formatQuantity(nominal.crossoverHz, DisplayUnit::Hertz));
+    EXPECT_EQ(crossover->name(), "Crossover");
     QLineSeries* margin = line("bodePlot", "phaseMargin");
     ASSERT_EQ(margin->count(), 2);
     EXPECT_EQ(margin->at(0), QPointF(nominal.crossoverHz / kHz, -180.0));
     EXPECT_EQ(margin->at(1), QPointF(nominal.crossoverHz / kHz, -180.0 + nominal.phaseMarginDeg));
-    EXPECT_EQ(margin->name(), "Phase margin 56.0°");
+    EXPECT_EQ(margin->name(), "Phase margin");
+    EXPECT_EQ(part<QLabel>("bodeMarkers")->text(),
+              "Crossover " + formatQuantity(nominal.crossoverHz, DisplayUnit::Hertz) +
+                  ", phase margin 56.0°");
     EXPECT_EQ(line("bodePlot", "phaseReference")->at(0).y(), -180.0);
 }
 
@@ -83,12 +85,14 @@ TEST_F(LoopPlotsTest, StepPlotMarksTheBandTheSettlingTimeAndTheCalculatorsLockTi
 
     QLineSeries* settling = line("stepPlot", "settling");
     EXPECT_EQ(settling->at(0).x(), nominal.settlingTimeSeconds / us);
-    EXPECT_EQ(settling->name(),
-              "Settling " + formatQuantity(nominal.settlingTimeSeconds, DisplayUnit::Seconds));
-    // 0.2 ms lies far beyond the linear loop's settling: the legend says so.
+    EXPECT_EQ(settling->name(), "Settling time");
+    // 0.2 ms lies far beyond the linear loop's settling: the text under the plot says so.
     QLineSeries* lockTime = line("stepPlot", "lockTime");
     EXPECT_EQ(lockTime->at(0).x(), dialog.shownDesign()->design.lockTimeSeconds / us);
-    EXPECT_EQ(lockTime->name(), "Lock time 0.2 ms (beyond axis)");
+    EXPECT_EQ(lockTime->name(), "Calculator's lock time");
+    EXPECT_EQ(part<QLabel>("stepMarkers")->text(),
+              "Settling time " + formatQuantity(nominal.settlingTimeSeconds, DisplayUnit::Seconds) +
+                  "; calculator's lock time 0.2 ms, beyond the time axis");
 }
 
 TEST_F(LoopPlotsTest, HoveringACurveReportsTheValueUnderThePointer) {
@@ -133,7 +137,7 @@ TEST_F(LoopPlotsTest, CopiesTheFiguresAsTabSeparatedText) {
         "Phase margin\t" + formatQuantity(analysis.nominal.phaseMarginDeg, DisplayUnit::Degrees) +
         '\t' + formatQuantity(analysis.minimum.phaseMarginDeg, DisplayUnit::Degrees) + '\t' +
         formatQuantity(analysis.maximum.phaseMarginDeg, DisplayUnit::Degrees)));
-    EXPECT_TRUE(lines.contains("Lock-time estimate (calculator)\t0.2 ms"));
+    EXPECT_TRUE(lines.contains("Calculator's lock time\t0.2 ms"));
     EXPECT_TRUE(lines.contains("Warnings: none"));
 }
 
