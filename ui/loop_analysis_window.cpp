@@ -97,9 +97,11 @@ QLabel* plotLabel(const QString& objectName, QWidget* parent) {
 // The markers' values on the left, the value under the pointer on the right.
 QHBoxLayout* labelRow(QLabel* markers, QLabel* readout) {
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readout->setFixedWidth(
+        readout->fontMetrics().horizontalAdvance(QStringLiteral("999.9 kHz: -180.00 dB")));
     auto* row = new QHBoxLayout;
-    row->addWidget(markers, 3);
-    row->addWidget(readout, 2);
+    row->addWidget(markers, 1);
+    row->addWidget(readout);
     return row;
 }
 
