@@ -92,6 +92,8 @@ struct LoopAnalysis {
     std::vector<LoopWarning> warnings;  // of the nominal figures
 };
 
+// Overshoot and settling time alone are NaN for a loop damped far beyond any design (ζ above
+// about 10⁴), whose ringing would take more than 20000 half periods to follow.
 LoopFigures analyseLoop(const LoopParameters& loop);
 // R, C, Cp and G each at −t, 0 and +t of their tolerance: 81 combinations (those a zero
 // tolerance makes identical are evaluated once).

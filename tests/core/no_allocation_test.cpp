@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/filter_design.h"
+#include "core/loop_analysis.h"
 #include "core/preferred_values.h"
 #include "core/presentation.h"
 
@@ -92,6 +93,19 @@ TEST(NoAllocation, FixedPointConversionUsesNoHeap) {
     }
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(total, 0u);
+}
+
+// Only the list of warnings may take memory, and the worked example raises none.
+TEST(NoAllocation, LoopAnalysisUsesNoHeap) {
+    const core::ClockFrequencies clock = core::computeClock(8.0f, 0, 2);
+    const core::DesignInputs inputs{8.0f, 0, 2, core::StabilityMargin::Medium,
+                                    core::ResistorSeries::E24};
+    const core::LoopParameters loop =
+        core::loopParametersOf(clock, core::designFilter(inputs, clock, core::DeviceConstants{}));
+    const long before = allocations;
+    const core::LoopAnalysis analysis = core::analyseLoop(loop, core::Tolerances{});
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_GT(analysis.maximum.settlingTimeSeconds, analysis.minimum.settlingTimeSeconds);
 }
 
 }  // namespace
