@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/analysis_accessibility.h"
 #include "ui/engineering_units.h"
 #include "ui/loop_charts.h"
 #include "ui/loop_figures_model.h"
@@ -119,10 +120,16 @@ bool writeSvg(QWidget* view, const QString& path, const QString& title) {
     return painter.end();
 }
 
+// The accessibility factory must be in place before the window's base is constructed.
+QWidget* withAnalysisAccessibility(QWidget* parent) {
+    installAnalysisAccessibility();
+    return parent;
+}
+
 }  // namespace
 
 LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(withAnalysisAccessibility(parent), Qt::Window),
       m_banner(new QLabel(this)),
       m_summary(new QLabel(this)),
       m_inputs(new LoopInputsPanel(this)),

@@ -73,6 +73,13 @@ void prepareChart(QChartView* view, const QString& title) {
     chart->setMargins(QMargins(4, 4, 4, 4));
 }
 
+// The markers' values are also the plot's accessible description.
+template <class View>
+void announceMarkers(View* view, const QString& text) {
+    view->setAccessibleDescription(text);
+    emit view->markersChanged(text);
+}
+
 }  // namespace
 
 BodeChartView::BodeChartView(QWidget* parent)
@@ -133,7 +140,7 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
                                  const core::LoopFigures& figures) {
     if (points.size() < 2) {
         clearSeries(chart());
-        emit markersChanged({});
+        announceMarkers(this, {});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.crossoverHz);
@@ -172,9 +179,9 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
     // The margin is the phase's distance above −180° at the crossover.
     setVerticalLine(m_phaseMargin, crossover, kPhaseReferenceDeg,
                     kPhaseReferenceDeg + figures.phaseMarginDeg);
-    emit markersChanged(QStringLiteral("Crossover %1, phase margin %2")
-                            .arg(formatQuantity(figures.crossoverHz, DisplayUnit::Hertz),
-                                 formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
+    announceMarkers(this, QStringLiteral("Crossover %1, phase margin %2")
+                              .arg(formatQuantity(figures.crossoverHz, DisplayUnit::Hertz),
+                                   formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
 }
 
 StepChartView::StepChartView(QWidget* parent)
@@ -222,7 +229,7 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
                                  const QString& lockTimeText) {
     if (points.size() < 2) {
         clearSeries(chart());
-        emit markersChanged({});
+        announceMarkers(this, {});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.settlingTimeSeconds);
@@ -256,7 +263,8 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
     // the linear loop's settling; then the text says so instead of squeezing the response.
     const double lockTime = lockTimeSeconds / m_timeScale;
     setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
-    emit markersChanged(
+    announceMarkers(
+        this,
         QStringLiteral("Settling time %1; calculator's lock time %2%3")
             .arg(formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds), lockTimeText,
                  lockTime > axisEnd ? QStringLiteral(", beyond the time axis") : QString()));

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QChartView>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "analysis_fixture.h"
@@ -88,6 +89,23 @@ TEST_F(AccessibilityTest, EveryAnalysisControlHasAName) {
             << widget->objectName().toStdString();
     }
     EXPECT_EQ(controls, 14);  // 6 fields, 4 buttons, table, list and 2 plots
+}
+
+// A window of its own, and two charts that describe what they mark.
+TEST_F(AccessibilityTest, AnalysisWindowIsAWindowAndItsPlotsAreCharts) {
+    calculateWorkedExample();
+    LoopAnalysisWindow* shown = open();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Loop Analysis — Torvo PLL Filter");
+    const char* const plots[][2] = {{"bodePlot", "bodeMarkers"}, {"stepPlot", "stepMarkers"}};
+    for (const auto& [plot, markers] : plots) {
+        QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(part<QWidget>(plot));
+        EXPECT_EQ(chart->role(), QAccessible::Chart) << plot;
+        EXPECT_FALSE(chart->text(QAccessible::Name).isEmpty()) << plot;
+        EXPECT_EQ(chart->text(QAccessible::Description), part<QLabel>(markers)->text()) << plot;
+        EXPECT_FALSE(chart->text(QAccessible::Description).isEmpty()) << plot;
+    }
 }
 
 }  // namespace
