@@ -32,13 +32,22 @@ public:
     }
 
     QStringList actionNames() const override {
-        return button()->isEnabled() ? QStringList{pressAction(), toggleAction()} : QStringList{};
+        QStringList names = QAccessibleWidget::actionNames();  // SetFocus
+        if (button()->isEnabled()) {
+            names.prepend(toggleAction());
+            names.prepend(pressAction());
+        }
+        return names;
     }
 
-    // Both act as a click, which is what the dialog's handlers listen to.
+    // Press and toggle act as a click, which is what the dialog's handlers listen to.
     void doAction(const QString& action) override {
-        if (button()->isEnabled() && (action == pressAction() || action == toggleAction())) {
-            button()->click();
+        if (action == pressAction() || action == toggleAction()) {
+            if (button()->isEnabled()) {
+                button()->click();
+            }
+        } else {
+            QAccessibleWidget::doAction(action);
         }
     }
 

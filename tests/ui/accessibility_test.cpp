@@ -49,6 +49,7 @@ TEST_F(AccessibilityTest, PressingAnOptionButtonSelectsItAsAClickDoes) {
     ASSERT_NE(actions, nullptr);
     EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(radio("IDC_SERIES_E12")->isChecked());
     EXPECT_FALSE(radio("IDC_SERIES_E24")->isChecked());
