@@ -78,7 +78,7 @@ LoopInputsPanel::LoopInputsPanel(QWidget* parent) : QWidget(parent) {
 
     auto* parts = new QGroupBox(QStringLiteral("Parts"), this);
     auto* partsForm = new QFormLayout(parts);
-    const auto part = [this](core::Quantity quantity) {
+    const auto part = [](core::Quantity quantity) {
         return [quantity](const QString& text, QString& problem) {
             return readPart(text, quantity, problem);
         };
@@ -103,7 +103,7 @@ LoopInputsPanel::LoopInputsPanel(QWidget* parent) : QWidget(parent) {
 
     auto* tolerances = new QGroupBox(QStringLiteral("Tolerance ± %"), this);
     auto* tolerancesForm = new QFormLayout(tolerances);
-    Values defaults;
+    const core::Tolerances defaults{};
     tolerancesForm->addRow(
         QStringLiteral("R&esistor"),
         addField(TolR, QStringLiteral("toleranceR"), QStringLiteral("R tolerance"),
@@ -119,9 +119,9 @@ LoopInputsPanel::LoopInputsPanel(QWidget* parent) : QWidget(parent) {
         addField(TolGain, QStringLiteral("toleranceGain"), QStringLiteral("Gain tolerance"),
                  QStringLiteral("Loop gain tolerance in percent"), readPercent,
                  &m_values.tolerances.gainPct));
-    m_fields[TolR].edit->setText(percentText(defaults.tolerances.resistancePct));
-    m_fields[TolC].edit->setText(percentText(defaults.tolerances.capacitancePct));
-    m_fields[TolGain].edit->setText(percentText(defaults.tolerances.gainPct));
+    m_fields[TolR].edit->setText(percentText(defaults.resistancePct));
+    m_fields[TolC].edit->setText(percentText(defaults.capacitancePct));
+    m_fields[TolGain].edit->setText(percentText(defaults.gainPct));
 
     // Without a design there are no parts to edit.
     for (FieldId id : {R, C, Cp}) {

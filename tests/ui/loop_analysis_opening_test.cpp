@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "analysis_fixture.h"
@@ -73,6 +74,15 @@ TEST_F(LoopAnalysisOpeningTest, EscapeClosesItAndLeavesTheCalculatorAlone) {
     EXPECT_FALSE(shown->isVisible());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(results(), before);
+}
+
+TEST_F(LoopAnalysisOpeningTest, F1AsksForTheHelp) {
+    LoopAnalysisWindow* shown = open();
+    QApplication::setActiveWindow(shown);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    QSignalSpy help(shown, &LoopAnalysisWindow::helpRequested);
+    QTest::keyClick(field("toleranceR"), Qt::Key_F1);
+    EXPECT_EQ(help.size(), 1);
 }
 
 // Every field, button, table and plot can be reached with Tab, in reading order: design parts,
