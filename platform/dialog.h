@@ -46,6 +46,10 @@ class CMenu {
 public:
     explicit CMenu(QWidget* owner);
     bool AppendMenu(unsigned flags, unsigned commandId = 0, const CString& text = {});
+    // Greys (MF_GRAYED) or enables (MF_ENABLED) every entry that sends `commandId`; a greyed
+    // entry cannot be chosen. Returns the previous state of the first such entry, or -1 when no
+    // entry sends that command.
+    int EnableMenuItem(unsigned commandId, unsigned flags);
     int GetMenuItemCount() const;
     QMenu* menu() { return &m_menu; }
 

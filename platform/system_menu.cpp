@@ -16,6 +16,20 @@ bool CMenu::AppendMenu(unsigned flags, unsigned commandId, const CString& text) 
     return true;
 }
 
+int CMenu::EnableMenuItem(unsigned commandId, unsigned flags) {
+    int previous = -1;
+    for (QAction* entry : m_menu.actions()) {
+        if (entry->isSeparator() || entry->data().toUInt() != commandId) {
+            continue;
+        }
+        if (previous == -1) {
+            previous = static_cast<int>(entry->isEnabled() ? MF_ENABLED : MF_GRAYED);
+        }
+        entry->setEnabled((flags & MF_GRAYED) == 0);
+    }
+    return previous;
+}
+
 int CMenu::GetMenuItemCount() const {
     return static_cast<int>(m_menu.actions().size());
 }

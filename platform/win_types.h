@@ -34,8 +34,10 @@ constexpr unsigned MB_ICONEXCLAMATION = 0x0030;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 
-// Menu item flags for CMenu::AppendMenu.
+// Menu item flags for CMenu::AppendMenu, and the states CMenu::EnableMenuItem sets and reports.
 constexpr unsigned MF_STRING = 0x0000;
 constexpr unsigned MF_SEPARATOR = 0x0800;
+constexpr unsigned MF_ENABLED = 0x0000;
+constexpr unsigned MF_GRAYED = 0x0001;
 
 }  // namespace platform

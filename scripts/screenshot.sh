@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshot.png and docs/analysis.png: the calculator under a private Xvfb with a
-# window manager, the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium, E24) and calculated;
-# then Ctrl+L opens the Loop Analysis window beside it and both windows are taken together.
+# Regenerates docs/screenshot.png, docs/analysis.png and docs/finder.png: the calculator under a
+# private Xvfb with a window manager, the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium,
+# E24) and calculated; then Ctrl+L opens the Loop Analysis window beside it and both windows are
+# taken together; last the register finder on a display of its own.
 # Needs: xvfb openbox xdotool imagemagick (apt-get install --no-install-recommends ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,3 +40,33 @@ xdotool search --sync --name "Loop Analysis" >/dev/null
 sleep 1.5
 import -window root png:- | convert png:- -trim +repage "$analysis_out"
 echo "wrote $analysis_out"
+
+# docs/finder.png: the register finder, on a screen of its own wide enough for its table. The
+# calculator holds the worked example's 8 MHz; Ctrl+R opens the finder and 24 MHz is typed as the
+# target.
+finder_out=${FINDER_SCREENSHOT:-docs/finder.png}
+finder_display=:$((${SCREENSHOT_DISPLAY:-97} + 1))
+finder_xvfb='' finder_wm='' finder_app=''
+trap 'kill $finder_app $finder_wm $finder_xvfb $app $wm $xvfb 2>/dev/null || true' EXIT
+Xvfb "$finder_display" -screen 0 1200x600x24 -nolisten tcp &
+finder_xvfb=$!
+export DISPLAY=$finder_display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+finder_wm=$!
+sleep 0.5
+"$program" &
+finder_app=$!
+window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
+xdotool windowactivate --sync "$window" windowmove --sync "$window" 20 20
+sleep 0.3
+xdotool key --window "$window" Tab
+xdotool type --delay 60 --window "$window" "8"
+xdotool key --window "$window" ctrl+r
+finder=$(xdotool search --sync --name "Register Finder")
+xdotool windowactivate --sync "$finder" windowmove --sync "$finder" 40 40
+sleep 0.3
+xdotool type --delay 60 "24"
+sleep 0.5
+import -frame -window "$finder" "$finder_out"
+echo "wrote $finder_out"

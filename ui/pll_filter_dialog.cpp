@@ -74,6 +74,7 @@ bool CPllFilterDialog::OnInitDialog() {
     platform::CDialog::OnInitDialog();
 
     if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
+        addFinderAndCopyCommands(*windowMenu);
         windowMenu->AppendMenu(platform::MF_STRING, ID_SYSMENU_LOOP_ANALYSIS,
                                QStringLiteral("Loop &Analysis...\tCtrl+L"));
         CString aboutEntry;
@@ -129,7 +130,7 @@ void CPllFilterDialog::OnSysCommand(unsigned commandId, long lParam) {
         about.DoModal();
     } else if ((commandId & platform::SC_MASK) == ID_SYSMENU_LOOP_ANALYSIS) {
         openLoopAnalysis();
-    } else {
+    } else if (!runFinderOrCopyCommand(commandId & platform::SC_MASK)) {
         platform::CDialog::OnSysCommand(commandId, lParam);
     }
 }

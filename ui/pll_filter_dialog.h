@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QPointer>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "core/clock_model.h"
+#include "core/design_report.h"
 #include "platform/dialog.h"
 #include "platform/win_types.h"
 #include "ui/calculator_design.h"
 
 class LoopAnalysisWindow;
+class RegisterFinderWindow;
 
 // The calculator window: three inputs judged while they are typed, the bus frequency shown live,
 // the stability margin and resistor series options, and Calculate, which designs the loop filter.
@@ -128,4 +132,13 @@ private:
     void rejectInput(platform::CString& text, const char* message);
     void showError(const char* message);
     void placeBeside(QWidget* window) const;
+
+    // The register finder and the two copy commands, in the window menu and as shortcuts.
+    void addFinderAndCopyCommands(platform::CMenu& windowMenu);
+    bool runFinderOrCopyCommand(unsigned command);
+    void openRegisterFinder();
+    void copyShownDesign(std::string (*render)(const core::DesignRecord&));
+    void enableCopyCommands();
+
+    QPointer<RegisterFinderWindow> m_registerFinder;
 };

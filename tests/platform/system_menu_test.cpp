@@ -53,6 +53,33 @@ TEST_F(SystemMenuTest, AppendedEntriesSendTheirCommandAndRevertRemovesThem) {
     EXPECT_EQ(menu->GetMenuItemCount(), 2);
 }
 
+TEST_F(SystemMenuTest, GreyedEntryCannotBeChosenUntilEnabledAgain) {
+    platform::CMenu* menu = m_dialog.GetSystemMenu(false);
+    menu->AppendMenu(platform::MF_STRING, 32, QStringLiteral("&Copy"));
+    QAction* copy = windowMenu()->actions().back();
+
+    EXPECT_EQ(menu->EnableMenuItem(32, platform::MF_GRAYED),
+              static_cast<int>(platform::MF_ENABLED));
+    EXPECT_FALSE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_TRUE(m_dialog.m_sysCommands.empty());
+
+    EXPECT_EQ(menu->EnableMenuItem(32, platform::MF_ENABLED),
+              static_cast<int>(platform::MF_GRAYED));
+    copy->trigger();
+    EXPECT_EQ(m_dialog.m_sysCommands, (std::vector<std::pair<unsigned, long>>{{32u, 0L}}));
+    // The other entries keep their state.
+    EXPECT_TRUE(windowMenu()->actions()[0]->isEnabled());
+}
+
+TEST_F(SystemMenuTest, EnablingAnAbsentCommandReportsMinusOne) {
+    platform::CMenu* menu = m_dialog.GetSystemMenu(false);
+    EXPECT_EQ(menu->EnableMenuItem(48, platform::MF_GRAYED), -1);
+    for (const QAction* entry : windowMenu()->actions()) {
+        EXPECT_TRUE(entry->isEnabled()) << entry->text().toStdString();
+    }
+}
+
 TEST_F(SystemMenuTest, CloseEntryTakesTheCancelPath) {
     windowMenu()->actions()[1]->trigger();
     EXPECT_EQ(m_dialog.m_cancelCalls, 1);

@@ -33,6 +33,18 @@ TEST(HelpPage, NamesEveryFieldAndOptionOfTheWindow) {
     }
 }
 
+// The companion window and the copy commands, named as the window menu and the finder name them.
+TEST(HelpPage, DescribesTheRegisterFinderAndTheCopyCommands) {
+    QTextBrowser browser;
+    browser.setSource(QUrl("qrc:/res/help.html"));
+    const QString text = browser.toPlainText();
+    for (const char* label :
+         {"Register Finder...", "Ctrl+R", "Any standard crystal", "within \u00B1", "Use",
+          "Copy Design", "Ctrl+Shift+C", "Copy as C Header", "TORVO_PLL_REFDV"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label;
+    }
+}
+
 // The page is shown offline from the program's resources: nothing may point elsewhere.
 TEST(HelpPage, IsSelfContained) {
     const QString html = helpSource();
