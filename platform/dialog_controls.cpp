@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "platform/accessible_option_button.h"
 #include "platform/dialog_units.h"
 
 namespace platform::detail {
@@ -133,6 +134,9 @@ QWidget* createControlWidget(const ControlTemplate& control, QSize baseUnits, QW
             widget = createEdit(control, dialog);
             break;
         case ControlKind::AutoRadioButton: {
+            // Before the button exists: Qt already asks for its accessible interface while
+            // constructing it.
+            installOptionButtonAccessibility();
             auto* radio = new AutoRadioButton(text, dialog);
             radio->setAutoExclusive(false);
             widget = radio;

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Regenerates docs/screenshot.png: the calculator under a private Xvfb with a window manager,
-# the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium, E24) and calculated.
+# Regenerates docs/screenshot.png, docs/analysis.png and docs/finder.png: the calculator under a
+# private Xvfb with a window manager, the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium,
+# E24) and calculated; then Ctrl+L opens the Loop Analysis window beside it and both windows are
+# taken together; last the register finder on a display of its own.
 # Needs: xvfb openbox xdotool imagemagick (apt-get install --no-install-recommends ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/ui/torvo-pll-filter}
 out=${2:-docs/screenshot.png}
+analysis_out=${3:-docs/analysis.png}
 display=:${SCREENSHOT_DISPLAY:-97}
 
-Xvfb "$display" -screen 0 640x560x24 -nolisten tcp &
+# Black root window, so that trimming the screen leaves just the two windows.
+Xvfb "$display" -screen 0 1640x880x24 -br -nolisten tcp &
 xvfb=$!
 trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
@@ -19,7 +23,7 @@ sleep 0.5
 "$program" &
 app=$!
 window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
-xdotool windowactivate --sync "$window" windowmove --sync "$window" 140 40
+xdotool windowactivate --sync "$window" windowmove --sync "$window" 8 40
 sleep 0.3
 # Tab from "Calculate" to the oscillator field, then to SYNR (over the bus field and REFDV).
 xdotool key --window "$window" Tab
@@ -30,6 +34,12 @@ xdotool key --window "$window" Return
 sleep 0.5
 import -frame -window "$window" "$out"
 echo "wrote $out"
+
+xdotool key --window "$window" ctrl+l
+xdotool search --sync --name "Loop Analysis" >/dev/null
+sleep 1.5
+import -window root png:- | convert png:- -trim +repage "$analysis_out"
+echo "wrote $analysis_out"
 
 # docs/finder.png: the register finder, on a screen of its own wide enough for its table. The
 # calculator holds the worked example's 8 MHz; Ctrl+R opens the finder and 24 MHz is typed as the

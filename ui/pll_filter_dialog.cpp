@@ -1,10 +1,14 @@
 #include "ui/pll_filter_dialog.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
 
 #include "ui/about_dialog.h"
 #include "ui/app_resources.h"
 #include "ui/icon_origin.h"
+#include "ui/loop_analysis_window.h"
 #include "ui/pll_filter_template.h"
 #include "ui/resource.h"
 
@@ -71,6 +75,8 @@ bool CPllFilterDialog::OnInitDialog() {
 
     if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
         addFinderAndCopyCommands(*windowMenu);
+        windowMenu->AppendMenu(platform::MF_STRING, ID_SYSMENU_LOOP_ANALYSIS,
+                               QStringLiteral("Loop &Analysis...\tCtrl+L"));
         CString aboutEntry;
         platform::LoadString(aboutEntry, IDS_ABOUTBOX);
         if (!aboutEntry.isEmpty()) {
@@ -81,6 +87,9 @@ bool CPllFilterDialog::OnInitDialog() {
 
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
+
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this), &QShortcut::activated, this,
+            &CPllFilterDialog::openLoopAnalysis);
 
     m_deviceConstants = core::DeviceConstants{};
 
@@ -119,6 +128,8 @@ void CPllFilterDialog::OnSysCommand(unsigned commandId, long lParam) {
     if ((commandId & platform::SC_MASK) == ID_SYSMENU_ABOUT) {
         CAboutDialog about;
         about.DoModal();
+    } else if ((commandId & platform::SC_MASK) == ID_SYSMENU_LOOP_ANALYSIS) {
+        openLoopAnalysis();
     } else if (!runFinderOrCopyCommand(commandId & platform::SC_MASK)) {
         platform::CDialog::OnSysCommand(commandId, lParam);
     }
@@ -167,5 +178,41 @@ void CPllFilterDialog::enterInputs(const QString& oscillatorText, int refdv, int
     enter(IDC_SYNR, QString::number(synr));
     if (QWidget* calculate = GetDlgItem(IDC_CALCULATE)) {
         calculate->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CPllFilterDialog::openLoopAnalysis() {
+    if (m_loopAnalysis == nullptr) {
+        m_loopAnalysis = new LoopAnalysisWindow(this);
+        m_loopAnalysis->setWindowIcon(m_hIcon);
+        connect(this, &CPllFilterDialog::designCompleted, m_loopAnalysis,
+                &LoopAnalysisWindow::showDesign);
+        connect(this, &CPllFilterDialog::resultsCleared, m_loopAnalysis,
+                &LoopAnalysisWindow::showInputsChanged);
+        connect(m_loopAnalysis, &LoopAnalysisWindow::helpRequested, this, [] {
+            if (platform::CWinApp* app = platform::CWinApp::instance()) {
+                app->OnCommand(platform::ID_HELP);
+            }
+        });
+        if (m_shownDesign) {
+            m_loopAnalysis->showDesign(*m_shownDesign);
+        }
+        placeBeside(m_loopAnalysis);
+    }
+    m_loopAnalysis->show();
+    m_loopAnalysis->raise();
+    m_loopAnalysis->activateWindow();
+}
+
+// To the right of the calculator where the screen has room, else where the window manager puts it.
+void CPllFilterDialog::placeBeside(QWidget* window) const {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QPoint topLeft = frameGeometry().topRight() + QPoint(1, 0);
+    if (available.contains(QRect(topLeft, window->frameGeometry().size()))) {
+        window->move(topLeft);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/win_types.h"
 #include "ui/calculator_design.h"
 
+class LoopAnalysisWindow;
 class RegisterFinderWindow;
 
 // The calculator window: three inputs judged while they are typed, the bus frequency shown live,
@@ -35,6 +36,10 @@ public:
     // other, so that the calculator's own change handlers judge each; an empty oscillator text
     // leaves that field alone. The focus then goes to Calculate.
     void enterInputs(const QString& oscillatorText, int refdv, int synr);
+
+    // The Loop Analysis window (window menu, Ctrl+L): created on first use, so that the
+    // calculator's start-up does not pay for it, then shown, raised and activated.
+    void openLoopAnalysis();
 
 signals:
     void designCompleted(const CalculatorDesign& design);
@@ -100,6 +105,7 @@ protected:
     platform::HICON m_hIcon;
 
     std::optional<CalculatorDesign> m_shownDesign;
+    QPointer<LoopAnalysisWindow> m_loopAnalysis;
 
 private:
     // An option state: 0 while its button is checked, -1 while not.
@@ -125,6 +131,7 @@ private:
     void selectSeries(core::ResistorSeries series);
     void rejectInput(platform::CString& text, const char* message);
     void showError(const char* message);
+    void placeBeside(QWidget* window) const;
 
     // The register finder and the two copy commands, in the window menu and as shortcuts.
     void addFinderAndCopyCommands(platform::CMenu& windowMenu);

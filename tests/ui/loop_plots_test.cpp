@@ -1,0 +1,144 @@
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "analysis_fixture.h"
+#include "ui/engineering_units.h"
+
+// The two plots of the Loop Analysis window, and what it saves and copies.
+
+namespace {
+
+class LoopPlotsTest : public AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        calculateWorkedExample();
+        open();
+        ASSERT_TRUE(shownAnalysis(analysis));
+    }
+
+    QLineSeries* line(const char* plot, const char* name) const {
+        auto* series = part<QChartView>(plot)->chart()->findChild<QLineSeries*>(name);
+        EXPECT_NE(series, nullptr) << name;
+        return series;
+    }
+
+    core::LoopAnalysis analysis{};
+};
+
+constexpr int kCurvePoints = 200;
+
+TEST_F(LoopPlotsTest, BodePlotDrawsTheEnginesCurvesAndMarksCrossoverAndPhaseMargin) {
+    const core::LoopFigures& nominal = analysis.nominal;
+    const std::vector<core::FrequencyPoint> curve =
+        core::frequencyResponse(designedLoop(), nominal, kCurvePoints);
+    // The frequency axis is in kHz for a crossover of 39 kHz.
+    const double kHz = 1e3;
+    const QList<QPointF> magnitude = line("bodePlot", "magnitude")->points();
+    const QList<QPointF> phase = line("bodePlot", "phase")->points();
+    ASSERT_EQ(magnitude.size(), kCurvePoints);
+    ASSERT_EQ(phase.size(), kCurvePoints);
+    for (const int i : {0, 99, 199}) {
+        EXPECT_EQ(magnitude[i], QPointF(curve[i].hz / kHz, curve[i].openLoopDb)) << i;
+        EXPECT_EQ(phase[i], QPointF(curve[i].hz / kHz, curve[i].openLoopPhaseDeg)) << i;
+    }
+
+    QLineSeries* crossover = line("bodePlot", "crossover");
+    ASSERT_EQ(crossover->count(), 2);
+    EXPECT_EQ(crossover->at(0).x(), nominal.crossoverHz / kHz);
+    EXPECT_EQ(crossover->at(1).x(), nominal.crossoverHz / kHz);
+    EXPECT_EQ(crossover->name(), "Crossover");
+    QLineSeries* margin = line("bodePlot", "phaseMargin");
+    ASSERT_EQ(margin->count(), 2);
+    EXPECT_EQ(margin->at(0), QPointF(nominal.crossoverHz / kHz, -180.0));
+    EXPECT_EQ(margin->at(1), QPointF(nominal.crossoverHz / kHz, -180.0 + nominal.phaseMarginDeg));
+    EXPECT_EQ(margin->name(), "Phase margin");
+    EXPECT_EQ(part<QLabel>("bodeMarkers")->text(),
+              "Crossover " + formatQuantity(nominal.crossoverHz, DisplayUnit::Hertz) +
+                  ", phase margin 56.0°");
+    EXPECT_EQ(line("bodePlot", "phaseReference")->at(0).y(), -180.0);
+}
+
+TEST_F(LoopPlotsTest, StepPlotMarksTheBandTheSettlingTimeAndTheCalculatorsLockTime) {
+    const core::LoopFigures& nominal = analysis.nominal;
+    const std::vector<core::TimePoint> curve =
+        core::stepResponse(designedLoop(), nominal, kCurvePoints);
+    const double us = 1e-6;
+    const QList<QPointF> response = line("stepPlot", "response")->points();
+    ASSERT_EQ(response.size(), kCurvePoints);
+    EXPECT_EQ(response.back(), QPointF(curve.back().seconds / us, curve.back().output));
+
+    auto* band = part<QChartView>("stepPlot")->chart()->findChild<QAreaSeries*>("band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->name(), "±1 % band");
+    EXPECT_EQ(band->upperSeries()->at(0).y(), 1.01);
+    EXPECT_EQ(band->lowerSeries()->at(0).y(), 0.99);
+
+    QLineSeries* settling = line("stepPlot", "settling");
+    EXPECT_EQ(settling->at(0).x(), nominal.settlingTimeSeconds / us);
+    EXPECT_EQ(settling->name(), "Settling time");
+    // 0.2 ms lies far beyond the linear loop's settling: the text under the plot says so.
+    QLineSeries* lockTime = line("stepPlot", "lockTime");
+    EXPECT_EQ(lockTime->at(0).x(), dialog.shownDesign()->design.lockTimeSeconds / us);
+    EXPECT_EQ(lockTime->name(), "Calculator's lock time");
+    EXPECT_EQ(part<QLabel>("stepMarkers")->text(),
+              "Settling time " + formatQuantity(nominal.settlingTimeSeconds, DisplayUnit::Seconds) +
+                  "; calculator's lock time 0.2 ms, beyond the time axis");
+}
+
+TEST_F(LoopPlotsTest, HoveringACurveReportsTheValueUnderThePointer) {
+    emit line("bodePlot", "magnitude")->hovered(QPointF(39.3496, 0.0), true);
+    EXPECT_EQ(part<QLabel>("bodeReadout")->text(), "39.35 kHz: 0.00 dB");
+    emit line("bodePlot", "phase")->hovered(QPointF(39.3496, -123.978), true);
+    EXPECT_EQ(part<QLabel>("bodeReadout")->text(), "39.35 kHz: -124.0°");
+    emit line("stepPlot", "response")->hovered(QPointF(12.5, 1.2326), true);
+    EXPECT_EQ(part<QLabel>("stepReadout")->text(), "12.50 µs: 1.233");
+}
+
+TEST_F(LoopPlotsTest, SavesBothPlotsAsPngOrSvg) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    ASSERT_TRUE(window()->savePlots(directory.filePath("loop.png")));
+    for (const char* name : {"loop-bode.png", "loop-step.png"}) {
+        const QImage image(directory.filePath(name));
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.size(), part<QChartView>("bodePlot")->size()) << name;
+    }
+    EXPECT_EQ(part<QLabel>("status")->text(), "Saved loop-bode.png and loop-step.png.");
+
+    ASSERT_TRUE(window()->savePlots(directory.filePath("loop.svg")));
+    for (const char* name : {"loop-bode.svg", "loop-step.svg"}) {
+        QFile svg(directory.filePath(name));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(svg.readAll().contains("<svg")) << name;
+    }
+    EXPECT_FALSE(window()->savePlots(directory.filePath("missing/loop.png")));
+}
+
+TEST_F(LoopPlotsTest, CopiesTheFiguresAsTabSeparatedText) {
+    QTest::mouseClick(part<QPushButton>("copyFigures"), Qt::LeftButton);
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_TRUE(lines[0].startsWith("Loop analysis: 8 MHz oscillator, REFDV 0, SYNR 2"));
+    EXPECT_EQ(lines[1],
+              "Parts analysed: R 5.1 kΩ, C 2.2 nF, Cp 220 pF; tolerance R ±5 %, C and Cp ±10 %, "
+              "gain ±0 %");
+    EXPECT_EQ(lines[2], "Figure\tNominal\tMinimum\tMaximum");
+    EXPECT_TRUE(lines.contains(
+        "Phase margin\t" + formatQuantity(analysis.nominal.phaseMarginDeg, DisplayUnit::Degrees) +
+        '\t' + formatQuantity(analysis.minimum.phaseMarginDeg, DisplayUnit::Degrees) + '\t' +
+        formatQuantity(analysis.maximum.phaseMarginDeg, DisplayUnit::Degrees)));
+    EXPECT_TRUE(lines.contains("Calculator's lock time\t0.2 ms"));
+    EXPECT_TRUE(lines.contains("Warnings: none"));
+}
+
+}  // namespace

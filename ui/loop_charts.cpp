@@ -1,0 +1,271 @@
+#include "ui/loop_charts.h"
+
+#include <QAreaSeries>
+#include <QCursor>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPen>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <limits>
+
+#include "ui/engineering_units.h"
+
+namespace {
+
+constexpr double kPhaseReferenceDeg = -180.0;
+constexpr double kBandFraction = 0.01;
+
+QLineSeries* addLine(QChart* chart, const QString& objectName, const QPen& pen) {
+    auto* series = new QLineSeries(chart);
+    series->setObjectName(objectName);
+    series->setPen(pen);
+    chart->addSeries(series);
+    return series;
+}
+
+QPen markerPen(const QColor& color, Qt::PenStyle style, qreal width = 1.5) {
+    QPen pen(color, width);
+    pen.setStyle(style);
+    return pen;
+}
+
+void attach(QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+// The lowest and highest y of a curve, for the axis range.
+template <class Points, class Value>
+std::pair<double, double> rangeOf(const Points& points, Value value) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const auto& point : points) {
+        low = std::min(low, value(point));
+        high = std::max(high, value(point));
+    }
+    return {low, high};
+}
+
+// A loop the engine cannot judge has no curves: nothing is drawn rather than stale lines.
+void clearSeries(QChart* chart) {
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            line->clear();
+        } else if (auto* area = qobject_cast<QAreaSeries*>(series)) {
+            area->upperSeries()->clear();
+            area->lowerSeries()->clear();
+        }
+    }
+}
+
+void setVerticalLine(QLineSeries* series, double x, double low, double high) {
+    series->replace(QList<QPointF>{{x, low}, {x, high}});
+}
+
+void prepareChart(QChartView* view, const QString& title) {
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFocusPolicy(Qt::StrongFocus);
+    QChart* chart = view->chart();
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+}
+
+// The markers' values are also the plot's accessible description.
+template <class View>
+void announceMarkers(View* view, const QString& text) {
+    view->setAccessibleDescription(text);
+    emit view->markersChanged(text);
+}
+
+}  // namespace
+
+BodeChartView::BodeChartView(QWidget* parent)
+    : QChartView(parent),
+      m_frequencyAxis(new QLogValueAxis),
+      m_magnitudeAxis(new QValueAxis),
+      m_phaseAxis(new QValueAxis) {
+    prepareChart(this, QStringLiteral("Open loop (Bode plot)"));
+    QChart* plot = chart();
+    m_frequencyAxis->setBase(10.0);
+    m_frequencyAxis->setLabelFormat(QStringLiteral("%g"));
+    m_frequencyAxis->setMinorTickCount(8);
+    m_magnitudeAxis->setTitleText(QStringLiteral("Magnitude (dB)"));
+    m_magnitudeAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_phaseAxis->setTitleText(QStringLiteral("Phase (°)"));
+    m_phaseAxis->setLabelFormat(QStringLiteral("%.0f"));
+    plot->addAxis(m_frequencyAxis, Qt::AlignBottom);
+    plot->addAxis(m_magnitudeAxis, Qt::AlignLeft);
+    plot->addAxis(m_phaseAxis, Qt::AlignRight);
+
+    m_magnitude = addLine(plot, QStringLiteral("magnitude"), QPen(QColor(0x1f, 0x4e, 0x9c), 2));
+    m_magnitude->setName(QStringLiteral("Magnitude"));
+    m_phase = addLine(plot, QStringLiteral("phase"), QPen(QColor(0xc0, 0x5a, 0x00), 2));
+    m_phase->setName(QStringLiteral("Phase"));
+    m_crossover = addLine(plot, QStringLiteral("crossover"), markerPen(Qt::darkGray, Qt::DashLine));
+    m_crossover->setName(QStringLiteral("Crossover"));
+    m_phaseReference =
+        addLine(plot, QStringLiteral("phaseReference"), markerPen(Qt::gray, Qt::DotLine));
+    m_phaseReference->setName(QStringLiteral("−180°"));
+    m_phaseMargin = addLine(plot, QStringLiteral("phaseMargin"),
+                            markerPen(QColor(0x2e, 0x7d, 0x32), Qt::SolidLine, 4));
+    m_phaseMargin->setName(QStringLiteral("Phase margin"));
+    attach(m_magnitude, m_frequencyAxis, m_magnitudeAxis);
+    attach(m_crossover, m_frequencyAxis, m_magnitudeAxis);
+    attach(m_phase, m_frequencyAxis, m_phaseAxis);
+    attach(m_phaseReference, m_frequencyAxis, m_phaseAxis);
+    attach(m_phaseMargin, m_frequencyAxis, m_phaseAxis);
+
+    const auto report = [this](const QString& text) {
+        QToolTip::showText(QCursor::pos(), text, this);
+        emit readoutChanged(text);
+    };
+    connect(m_magnitude, &QLineSeries::hovered, this, [this, report](QPointF point, bool state) {
+        if (state) {
+            report(formatQuantity(point.x() * m_frequencyScale, DisplayUnit::Hertz) +
+                   QStringLiteral(": ") + formatQuantity(point.y(), DisplayUnit::Decibels));
+        }
+    });
+    connect(m_phase, &QLineSeries::hovered, this, [this, report](QPointF point, bool state) {
+        if (state) {
+            report(formatQuantity(point.x() * m_frequencyScale, DisplayUnit::Hertz) +
+                   QStringLiteral(": ") + formatQuantity(point.y(), DisplayUnit::Degrees));
+        }
+    });
+}
+
+void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points,
+                                 const core::LoopFigures& figures) {
+    if (points.size() < 2) {
+        clearSeries(chart());
+        announceMarkers(this, {});
+        return;
+    }
+    const SiPrefix prefix = siPrefixFor(figures.crossoverHz);
+    m_frequencyScale = prefix.factor;
+    m_frequencyUnit = prefix.symbol + QStringLiteral("Hz");
+    m_frequencyAxis->setTitleText(QStringLiteral("Frequency (%1)").arg(m_frequencyUnit));
+
+    QList<QPointF> magnitude;
+    QList<QPointF> phase;
+    magnitude.reserve(static_cast<qsizetype>(points.size()));
+    phase.reserve(static_cast<qsizetype>(points.size()));
+    for (const core::FrequencyPoint& point : points) {
+        const double x = point.hz / m_frequencyScale;
+        magnitude.append({x, point.openLoopDb});
+        phase.append({x, point.openLoopPhaseDeg});
+    }
+    m_magnitude->replace(magnitude);
+    m_phase->replace(phase);
+
+    const double low = points.front().hz / m_frequencyScale;
+    const double high = points.back().hz / m_frequencyScale;
+    m_frequencyAxis->setRange(low, high);
+    const auto [dbLow, dbHigh] =
+        rangeOf(points, [](const core::FrequencyPoint& p) { return p.openLoopDb; });
+    m_magnitudeAxis->setRange(dbLow, dbHigh);
+    m_magnitudeAxis->applyNiceNumbers();
+    const auto [phaseLow, phaseHigh] =
+        rangeOf(points, [](const core::FrequencyPoint& p) { return p.openLoopPhaseDeg; });
+    m_phaseAxis->setRange(std::min(phaseLow, kPhaseReferenceDeg) - 10.0, phaseHigh + 10.0);
+    m_phaseAxis->applyNiceNumbers();
+
+    const double crossover = figures.crossoverHz / m_frequencyScale;
+    setVerticalLine(m_crossover, crossover, m_magnitudeAxis->min(), m_magnitudeAxis->max());
+    m_phaseReference->replace(
+        QList<QPointF>{{low, kPhaseReferenceDeg}, {high, kPhaseReferenceDeg}});
+    // The margin is the phase's distance above −180° at the crossover.
+    setVerticalLine(m_phaseMargin, crossover, kPhaseReferenceDeg,
+                    kPhaseReferenceDeg + figures.phaseMarginDeg);
+    announceMarkers(this, QStringLiteral("Crossover %1, phase margin %2")
+                              .arg(formatQuantity(figures.crossoverHz, DisplayUnit::Hertz),
+                                   formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
+}
+
+StepChartView::StepChartView(QWidget* parent)
+    : QChartView(parent), m_timeAxis(new QValueAxis), m_outputAxis(new QValueAxis) {
+    prepareChart(this, QStringLiteral("Step response"));
+    QChart* plot = chart();
+    m_timeAxis->setLabelFormat(QStringLiteral("%g"));
+    m_outputAxis->setTitleText(QStringLiteral("Output (final value = 1)"));
+    m_outputAxis->setLabelFormat(QStringLiteral("%.1f"));
+    plot->addAxis(m_timeAxis, Qt::AlignBottom);
+    plot->addAxis(m_outputAxis, Qt::AlignLeft);
+
+    m_bandUpper = new QLineSeries(plot);
+    m_bandLower = new QLineSeries(plot);
+    m_band = new QAreaSeries(m_bandUpper, m_bandLower);
+    m_band->setObjectName(QStringLiteral("band"));
+    m_band->setName(QStringLiteral("±1 % band"));
+    m_band->setColor(QColor(0x43, 0xa0, 0x47, 0x50));
+    m_band->setBorderColor(QColor(0x43, 0xa0, 0x47));
+    plot->addSeries(m_band);
+    m_response = addLine(plot, QStringLiteral("response"), QPen(QColor(0x1f, 0x4e, 0x9c), 2));
+    m_response->setName(QStringLiteral("Step response"));
+    m_settling = addLine(plot, QStringLiteral("settling"), markerPen(Qt::darkGray, Qt::DashLine));
+    m_settling->setName(QStringLiteral("Settling time"));
+    m_lockTime = addLine(plot, QStringLiteral("lockTime"),
+                         markerPen(QColor(0x8e, 0x24, 0xaa), Qt::DashDotLine, 2));
+    m_lockTime->setName(QStringLiteral("Calculator's lock time"));
+    for (QAbstractSeries* series : plot->series()) {
+        attach(series, m_timeAxis, m_outputAxis);
+    }
+
+    connect(m_response, &QLineSeries::hovered, this, [this](QPointF point, bool state) {
+        if (state) {
+            const QString text = formatQuantity(point.x() * m_timeScale, DisplayUnit::Seconds) +
+                                 QStringLiteral(": ") +
+                                 formatQuantity(point.y(), DisplayUnit::Plain);
+            QToolTip::showText(QCursor::pos(), text, this);
+            emit readoutChanged(text);
+        }
+    });
+}
+
+void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
+                                 const core::LoopFigures& figures, double lockTimeSeconds,
+                                 const QString& lockTimeText) {
+    if (points.size() < 2) {
+        clearSeries(chart());
+        announceMarkers(this, {});
+        return;
+    }
+    const SiPrefix prefix = siPrefixFor(figures.settlingTimeSeconds);
+    m_timeScale = prefix.factor;
+    m_timeUnit = prefix.symbol + QStringLiteral("s");
+    m_timeAxis->setTitleText(QStringLiteral("Time (%1)").arg(m_timeUnit));
+
+    QList<QPointF> response;
+    response.reserve(static_cast<qsizetype>(points.size()));
+    for (const core::TimePoint& point : points) {
+        response.append({point.seconds / m_timeScale, point.output});
+    }
+    m_response->replace(response);
+
+    const double end = points.back().seconds / m_timeScale;
+    m_timeAxis->setRange(0.0, end);
+    m_timeAxis->applyNiceNumbers();
+    const auto [low, high] = rangeOf(points, [](const core::TimePoint& p) { return p.output; });
+    m_outputAxis->setRange(std::min(low, 0.0), std::max(high, 1.0 + kBandFraction));
+    m_outputAxis->applyNiceNumbers();
+
+    const double axisEnd = m_timeAxis->max();
+    m_bandUpper->replace(
+        QList<QPointF>{{0.0, 1.0 + kBandFraction}, {axisEnd, 1.0 + kBandFraction}});
+    m_bandLower->replace(
+        QList<QPointF>{{0.0, 1.0 - kBandFraction}, {axisEnd, 1.0 - kBandFraction}});
+    const double settling = figures.settlingTimeSeconds / m_timeScale;
+    setVerticalLine(m_settling, settling, m_outputAxis->min(), m_outputAxis->max());
+
+    // The calculator's estimate includes charging C from the supply, so it often lies far beyond
+    // the linear loop's settling; then the text says so instead of squeezing the response.
+    const double lockTime = lockTimeSeconds / m_timeScale;
+    setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
+    announceMarkers(
+        this,
+        QStringLiteral("Settling time %1; calculator's lock time %2%3")
+            .arg(formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds), lockTimeText,
+                 lockTime > axisEnd ? QStringLiteral(", beyond the time axis") : QString()));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QChartView>
+#include <QString>
+#include <vector>
+
+#include "core/loop_analysis.h"
+
+class QLineSeries;
+class QLogValueAxis;
+class QValueAxis;
+class QAreaSeries;
+
+// The two plots of the loop analysis. Both draw the engine's curves and mark its figures; neither
+// computes anything of its own. The legends name the markers and markersChanged gives their values
+// as text (a legend relaid out on every edit would cost more than a frame allows). Hovering over a
+// curve reports the value under the pointer as a tooltip and through readoutChanged.
+
+// The open loop's Bode plot: magnitude (dB, left axis) and phase (°, right axis) over a
+// logarithmic frequency axis, with the crossover and the phase margin marked.
+class BodeChartView : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit BodeChartView(QWidget* parent = nullptr);
+    void showResponse(const std::vector<core::FrequencyPoint>& points,
+                      const core::LoopFigures& figures);
+
+signals:
+    void markersChanged(const QString& text);
+    void readoutChanged(const QString& text);
+
+private:
+    QLogValueAxis* m_frequencyAxis;
+    QValueAxis* m_magnitudeAxis;
+    QValueAxis* m_phaseAxis;
+    QLineSeries* m_magnitude;
+    QLineSeries* m_phase;
+    QLineSeries* m_crossover;
+    QLineSeries* m_phaseMargin;
+    QLineSeries* m_phaseReference;
+    double m_frequencyScale = 1.0;
+    QString m_frequencyUnit;
+};
+
+// The step response: the output frequency after a step of the reference, normalised to its final
+// value, with the ±1 % band, the settling time and the calculator's lock-time estimate.
+class StepChartView : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit StepChartView(QWidget* parent = nullptr);
+    // `lockTimeText` is the calculator's own text of `lockTimeSeconds` ("0.2 ms").
+    void showResponse(const std::vector<core::TimePoint>& points, const core::LoopFigures& figures,
+                      double lockTimeSeconds, const QString& lockTimeText);
+
+signals:
+    void markersChanged(const QString& text);
+    void readoutChanged(const QString& text);
+
+private:
+    QValueAxis* m_timeAxis;
+    QValueAxis* m_outputAxis;
+    QLineSeries* m_response;
+    QLineSeries* m_bandUpper;
+    QLineSeries* m_bandLower;
+    QAreaSeries* m_band;
+    QLineSeries* m_settling;
+    QLineSeries* m_lockTime;
+    double m_timeScale = 1.0;
+    QString m_timeUnit;
+};
