@@ -10,6 +10,7 @@
 #include "cli/json_report.h"
 #include "cli/request.h"
 #include "cli/text_report.h"
+#include "core/design_report.h"
 
 namespace cli {
 
@@ -91,6 +92,7 @@ struct ParsedOptions {
     std::array<std::string, kInputCount> texts;
     bool json = false;
     bool batch = false;
+    std::string format = "text";  // design: "text" or "c-header"
 };
 
 void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& parsed) {
@@ -107,6 +109,14 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
             parsed.app->add_option(std::string(info.option), target, std::string(help.description))
                 ->type_name(std::string(help.typeName));
         parsed.inputs.emplace_back(info, option);
+    }
+    if (subcommand.command == Command::Design) {
+        parsed.app
+            ->add_option("--format", parsed.format,
+                         "text (default) or c-header: the design as C99 #define lines for the "
+                         "clock set-up code")
+            ->type_name("text|c-header")
+            ->check(CLI::IsMember({"text", "c-header"}));
     }
     parsed.app->add_flag("--json", parsed.json, "print one JSON object");
     parsed.app->add_flag("--batch", parsed.batch,
@@ -154,13 +164,27 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
             inputs[std::string(info.key)] = parsed.texts.at(static_cast<std::size_t>(info.input));
         }
     }
+    const bool cHeader = parsed.format == "c-header";
+    if (cHeader && (parsed.json || parsed.batch)) {
+        return reportError(err, {"usage",
+                                 "--format c-header cannot be given with --json or "
+                                 "--batch"});
+    }
     if (parsed.batch) {
         return runBatch(parsed.command, in, out, err);
     }
     std::string text;
     try {
         const Evaluation evaluation = evaluate(readRequest(parsed.command, inputs, Naming::Option));
-        text = parsed.json ? jsonLine(jsonReport(evaluation)) + "\n" : textReport(evaluation);
+        if (cHeader) {
+            text =
+                core::designCHeader({evaluation.request.oscillatorText, evaluation.request.inputs,
+                                     evaluation.clock, evaluation.design, evaluation.texts});
+        } else if (parsed.json) {
+            text = jsonLine(jsonReport(evaluation)) + "\n";
+        } else {
+            text = textReport(evaluation);
+        }
     } catch (const InputError& error) {
         return reportError(err, error);
     }

@@ -10,6 +10,7 @@
 
 #include "cli_run.h"
 #include "core/clock_model.h"
+#include "core/design_report.h"
 #include "core/filter_design.h"
 #include "core/loop_analysis.h"
 #include "core/presentation.h"
@@ -109,6 +110,34 @@ TEST(DesignOutput, ShowsTheCalculatorsTexts) {
         EXPECT_NE(run.out.find("\n" + expected.texts.lockTime + "\n"), std::string::npos);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// The same fragment the calculator's "Copy as C Header" puts on the clipboard.
+TEST(DesignOutput, CHeaderIsTheCalculatorsFragment) {
+    for (const DesignCase& c : kDesignCases) {
+        SCOPED_TRACE(c.osc);
+        const Expected expected = expectedFor(c);
+        std::vector<std::string> args = argsFor("design", c);
+        args.insert(args.end(), {"--format", "c-header"});
+        const CliRun run = runCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const core::DesignInputs inputs{c.oscillatorMHz, c.refdv, c.synr, c.stabilityMargin,
+                                        c.resistorSeries};
+        EXPECT_EQ(run.out, core::designCHeader(
+                               {c.osc, inputs, expected.clock, expected.design, expected.texts}));
+        EXPECT_EQ(run.err, "");
+    }
+    for (const char* clash : {"--json", "--batch"}) {
+        const CliRun run = runCli({"design", "--format", "c-header", clash});
+        EXPECT_EQ(run.status, 2) << clash;
+        EXPECT_EQ(run.out, "") << clash;
+        EXPECT_EQ(run.err, "torvo-pll: --format c-header cannot be given with --json or --batch\n");
+    }
+    const CliRun bad =
+        runCli({"design", "--format", "yaml", "--osc", "8", "--refdv", "0", "--synr", "2"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("--format"), std::string::npos) << bad.err;
 }
 
 TEST(DesignOutput, JsonHoldsTheDesignBitForBitAndTheTexts) {
