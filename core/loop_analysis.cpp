@@ -250,17 +250,20 @@ std::vector<FrequencyPoint> frequencyResponse(const LoopParameters& loop,
 
 std::vector<TimePoint> stepResponse(const LoopParameters& loop, const LoopFigures& figures,
                                     int points) {
+    return stepResponse(loop, 1.5 * figures.settlingTimeSeconds, points);
+}
+
+std::vector<TimePoint> stepResponse(const LoopParameters& loop, double lastSeconds, int points) {
     std::vector<TimePoint> curve;
     const std::optional<NormalisedLoop> normalised = normalise(loop);
     if (points < 2 || !normalised || !(normalised->alpha > normalised->beta) ||
-        !isPositive(figures.settlingTimeSeconds)) {
+        !isPositive(lastSeconds)) {
         return curve;
     }
     const StepModes modes = stepModes(normalised->alpha, normalised->beta);
-    const double last = 1.5 * figures.settlingTimeSeconds;
     curve.reserve(static_cast<std::size_t>(points));
     for (int i = 0; i < points; ++i) {
-        const double seconds = i == points - 1 ? last : last * i / (points - 1.0);
+        const double seconds = i == points - 1 ? lastSeconds : lastSeconds * i / (points - 1.0);
         curve.push_back({seconds, 1.0 + sampleStep(modes, normalised->omega0 * seconds).error});
     }
     return curve;

@@ -116,5 +116,7 @@ struct TimePoint {
 // `points` evenly spaced times from 0 to 1.5 × the settling time, both ends included.
 std::vector<TimePoint> stepResponse(const LoopParameters& loop, const LoopFigures& figures,
                                     int points);
+// The same over 0 … lastSeconds, for a plot whose time axis must also reach another mark.
+std::vector<TimePoint> stepResponse(const LoopParameters& loop, double lastSeconds, int points);
 
 }  // namespace core

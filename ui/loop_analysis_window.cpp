@@ -267,9 +267,11 @@ void LoopAnalysisWindow::analyse() {
     showWarnings(m_analysis->warnings);
     m_bode->showResponse(core::frequencyResponse(loop, m_analysis->nominal, kCurvePoints),
                          m_analysis->nominal);
-    m_step->showResponse(core::stepResponse(loop, m_analysis->nominal, kCurvePoints),
-                         m_analysis->nominal, m_design->design.lockTimeSeconds,
-                         lockTimeText(*m_design));
+    const double lockTime = m_design->design.lockTimeSeconds;
+    m_step->showResponse(
+        core::stepResponse(loop, StepChartView::timeSpanSeconds(m_analysis->nominal, lockTime),
+                           kCurvePoints),
+        m_analysis->nominal, lockTime, lockTimeText(*m_design));
     m_status->clear();
 }
 

@@ -1,14 +1,16 @@
 #include "ui/loop_charts.h"
 
 #include <QAreaSeries>
-#include <QCursor>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QMouseEvent>
 #include <QPen>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "ui/engineering_units.h"
 
@@ -80,6 +82,39 @@ void announceMarkers(View* view, const QString& text) {
     emit view->markersChanged(text);
 }
 
+// The curve's point nearest to abscissa x; the curves are sorted by x. None for an empty curve.
+std::optional<QPointF> nearestPoint(const QList<QPointF>& curve, double x) {
+    if (curve.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto after =
+        std::lower_bound(curve.begin(), curve.end(), x,
+                         [](const QPointF& p, double value) { return p.x() < value; });
+    if (after == curve.begin()) {
+        return *after;
+    }
+    if (after == curve.end()) {
+        return curve.back();
+    }
+    const auto before = std::prev(after);
+    return x - before->x() <= after->x() - x ? *before : *after;
+}
+
+template <class View>
+void reportReadout(View* view, const QPoint& position, const QString& text) {
+    QToolTip::showText(view->viewport()->mapToGlobal(position), text, view);
+    emit view->readoutChanged(text);
+}
+
+// Where the pointer is in the chart's own coordinates, or nothing outside its plot area.
+std::optional<QPointF> plotPosition(QChartView* view, const QPoint& position) {
+    const QPointF inChart = view->chart()->mapFromScene(view->mapToScene(position));
+    if (!view->chart()->plotArea().contains(inChart)) {
+        return std::nullopt;
+    }
+    return inChart;
+}
+
 }  // namespace
 
 BodeChartView::BodeChartView(QWidget* parent)
@@ -118,22 +153,7 @@ BodeChartView::BodeChartView(QWidget* parent)
     attach(m_phaseReference, m_frequencyAxis, m_phaseAxis);
     attach(m_phaseMargin, m_frequencyAxis, m_phaseAxis);
 
-    const auto report = [this](const QString& text) {
-        QToolTip::showText(QCursor::pos(), text, this);
-        emit readoutChanged(text);
-    };
-    connect(m_magnitude, &QLineSeries::hovered, this, [this, report](QPointF point, bool state) {
-        if (state) {
-            report(formatQuantity(point.x() * m_frequencyScale, DisplayUnit::Hertz) +
-                   QStringLiteral(": ") + formatQuantity(point.y(), DisplayUnit::Decibels));
-        }
-    });
-    connect(m_phase, &QLineSeries::hovered, this, [this, report](QPointF point, bool state) {
-        if (state) {
-            report(formatQuantity(point.x() * m_frequencyScale, DisplayUnit::Hertz) +
-                   QStringLiteral(": ") + formatQuantity(point.y(), DisplayUnit::Degrees));
-        }
-    });
+    viewport()->setMouseTracking(true);
 }
 
 void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points,
@@ -184,6 +204,25 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
                                    formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
 }
 
+void BodeChartView::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const QPoint position = event->position().toPoint();
+    const std::optional<QPointF> inChart = plotPosition(this, position);
+    if (!inChart) {
+        return;
+    }
+    const double x = chart()->mapToValue(*inChart, m_magnitude).x();
+    const std::optional<QPointF> magnitude = nearestPoint(m_magnitude->points(), x);
+    const std::optional<QPointF> phase = nearestPoint(m_phase->points(), x);
+    if (!magnitude || !phase) {
+        return;
+    }
+    reportReadout(this, position,
+                  formatQuantity(magnitude->x() * m_frequencyScale, DisplayUnit::Hertz) +
+                      QStringLiteral(": ") + formatQuantity(magnitude->y(), DisplayUnit::Decibels) +
+                      QStringLiteral(", ") + formatQuantity(phase->y(), DisplayUnit::Degrees));
+}
+
 StepChartView::StepChartView(QWidget* parent)
     : QChartView(parent), m_timeAxis(new QValueAxis), m_outputAxis(new QValueAxis) {
     prepareChart(this, QStringLiteral("Step response"));
@@ -213,15 +252,32 @@ StepChartView::StepChartView(QWidget* parent)
         attach(series, m_timeAxis, m_outputAxis);
     }
 
-    connect(m_response, &QLineSeries::hovered, this, [this](QPointF point, bool state) {
-        if (state) {
-            const QString text = formatQuantity(point.x() * m_timeScale, DisplayUnit::Seconds) +
-                                 QStringLiteral(": ") +
-                                 formatQuantity(point.y(), DisplayUnit::Plain);
-            QToolTip::showText(QCursor::pos(), text, this);
-            emit readoutChanged(text);
-        }
-    });
+    viewport()->setMouseTracking(true);
+}
+
+void StepChartView::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const QPoint position = event->position().toPoint();
+    const std::optional<QPointF> inChart = plotPosition(this, position);
+    if (!inChart) {
+        return;
+    }
+    const std::optional<QPointF> point =
+        nearestPoint(m_response->points(), chart()->mapToValue(*inChart, m_response).x());
+    if (!point) {
+        return;
+    }
+    reportReadout(this, position,
+                  formatQuantity(point->x() * m_timeScale, DisplayUnit::Seconds) +
+                      QStringLiteral(": ") + formatQuantity(point->y(), DisplayUnit::Plain));
+}
+
+double StepChartView::timeSpanSeconds(const core::LoopFigures& figures, double lockTimeSeconds) {
+    constexpr double kMaxStretch = 10.0;
+    const double response = 1.5 * figures.settlingTimeSeconds;
+    const double withLockTime = 1.1 * lockTimeSeconds;
+    return withLockTime > response && withLockTime <= kMaxStretch * response ? withLockTime
+                                                                             : response;
 }
 
 void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
@@ -259,8 +315,8 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
     const double settling = figures.settlingTimeSeconds / m_timeScale;
     setVerticalLine(m_settling, settling, m_outputAxis->min(), m_outputAxis->max());
 
-    // The calculator's estimate includes charging C from the supply, so it often lies far beyond
-    // the linear loop's settling; then the text says so instead of squeezing the response.
+    // The calculator's estimate includes charging C from the supply, so it can lie far beyond the
+    // linear loop's settling; then the text says so instead of squeezing the response.
     const double lockTime = lockTimeSeconds / m_timeScale;
     setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
     announceMarkers(

@@ -13,8 +13,9 @@ class QAreaSeries;
 
 // The two plots of the loop analysis. Both draw the engine's curves and mark its figures; neither
 // computes anything of its own. The legends name the markers and markersChanged gives their values
-// as text (a legend relaid out on every edit would cost more than a frame allows). Hovering over a
-// curve reports the value under the pointer as a tooltip and through readoutChanged.
+// as text (a legend relaid out on every edit would cost more than a frame allows). Moving the
+// pointer over the plot area reports the curves' values at the pointer's abscissa as a tooltip and
+// through readoutChanged.
 
 // The open loop's Bode plot: magnitude (dB, left axis) and phase (°, right axis) over a
 // logarithmic frequency axis, with the crossover and the phase margin marked.
@@ -29,6 +30,9 @@ public:
 signals:
     void markersChanged(const QString& text);
     void readoutChanged(const QString& text);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QLogValueAxis* m_frequencyAxis;
@@ -53,10 +57,16 @@ public:
     // `lockTimeText` is the calculator's own text of `lockTimeSeconds` ("0.2 ms").
     void showResponse(const std::vector<core::TimePoint>& points, const core::LoopFigures& figures,
                       double lockTimeSeconds, const QString& lockTimeText);
+    // How far the plotted response should reach: 1.5 × the settling time, stretched to show the
+    // calculator's lock-time estimate too unless that lies more than ten times further out.
+    static double timeSpanSeconds(const core::LoopFigures& figures, double lockTimeSeconds);
 
 signals:
     void markersChanged(const QString& text);
     void readoutChanged(const QString& text);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QValueAxis* m_timeAxis;

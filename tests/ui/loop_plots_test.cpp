@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "analysis_fixture.h"
 #include "ui/engineering_units.h"
+#include "ui/loop_charts.h"
 
 // The two plots of the Loop Analysis window, and what it saves and copies.
 
@@ -70,8 +72,10 @@ TEST_F(LoopPlotsTest, BodePlotDrawsTheEnginesCurvesAndMarksCrossoverAndPhaseMarg
 
 TEST_F(LoopPlotsTest, StepPlotMarksTheBandTheSettlingTimeAndTheCalculatorsLockTime) {
     const core::LoopFigures& nominal = analysis.nominal;
+    const double lockTimeSeconds = dialog.shownDesign()->design.lockTimeSeconds;
+    // The axis reaches past the calculator's 0.2 ms so that its line shows.
     const std::vector<core::TimePoint> curve =
-        core::stepResponse(designedLoop(), nominal, kCurvePoints);
+        core::stepResponse(designedLoop(), 1.1 * lockTimeSeconds, kCurvePoints);
     const double us = 1e-6;
     const QList<QPointF> response = line("stepPlot", "response")->points();
     ASSERT_EQ(response.size(), kCurvePoints);
@@ -86,22 +90,66 @@ TEST_F(LoopPlotsTest, StepPlotMarksTheBandTheSettlingTimeAndTheCalculatorsLockTi
     QLineSeries* settling = line("stepPlot", "settling");
     EXPECT_EQ(settling->at(0).x(), nominal.settlingTimeSeconds / us);
     EXPECT_EQ(settling->name(), "Settling time");
-    // 0.2 ms lies far beyond the linear loop's settling: the text under the plot says so.
     QLineSeries* lockTime = line("stepPlot", "lockTime");
-    EXPECT_EQ(lockTime->at(0).x(), dialog.shownDesign()->design.lockTimeSeconds / us);
+    EXPECT_EQ(lockTime->at(0).x(), lockTimeSeconds / us);
     EXPECT_EQ(lockTime->name(), "Calculator's lock time");
     EXPECT_EQ(part<QLabel>("stepMarkers")->text(),
               "Settling time " + formatQuantity(nominal.settlingTimeSeconds, DisplayUnit::Seconds) +
-                  "; calculator's lock time 0.2 ms, beyond the time axis");
+                  "; calculator's lock time 0.2 ms");
 }
 
-TEST_F(LoopPlotsTest, HoveringACurveReportsTheValueUnderThePointer) {
-    emit line("bodePlot", "magnitude")->hovered(QPointF(39.3496, 0.0), true);
-    EXPECT_EQ(part<QLabel>("bodeReadout")->text(), "39.35 kHz: 0.00 dB");
-    emit line("bodePlot", "phase")->hovered(QPointF(39.3496, -123.978), true);
-    EXPECT_EQ(part<QLabel>("bodeReadout")->text(), "39.35 kHz: -124.0°");
-    emit line("stepPlot", "response")->hovered(QPointF(12.5, 1.2326), true);
-    EXPECT_EQ(part<QLabel>("stepReadout")->text(), "12.50 µs: 1.233");
+// The response is drawn to 1.5 × its settling time, or on to the calculator's lock-time estimate
+// when that is no more than ten times further out.
+TEST(StepPlotSpan, ReachesTheLockTimeWhenItIsNotTooFarOut) {
+    struct SpanCase {
+        double settling;
+        double lockTime;
+        double span;
+    };
+    const SpanCase cases[] = {
+        {40e-6, 10e-6, 60e-6},      // the estimate lies within the response
+        {40e-6, 200e-6, 220e-6},    // stretched to show it
+        {40e-6, 545e-6, 599.5e-6},  // just within ten times the response
+        {40e-6, 1e-3, 60e-6},       // too far out: the text says so instead
+    };
+    for (const SpanCase& c : cases) {
+        core::LoopFigures figures{};
+        figures.settlingTimeSeconds = c.settling;
+        EXPECT_DOUBLE_EQ(StepChartView::timeSpanSeconds(figures, c.lockTime), c.span) << c.lockTime;
+    }
+}
+
+// The pointer anywhere over the plot area reads the curves at its abscissa.
+TEST_F(LoopPlotsTest, MovingThePointerReportsTheCurvesUnderIt) {
+    const auto moveTo = [this](const char* plot, QLineSeries* series, QPointF value) {
+        auto* view = part<QChartView>(plot);
+        const QPointF inChart = view->chart()->mapToPosition(value, series);
+        const QPoint position = view->mapFromScene(view->chart()->mapToScene(inChart));
+        QMouseEvent move(QEvent::MouseMove, position, view->viewport()->mapToGlobal(position),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    };
+    QLineSeries* magnitude = line("bodePlot", "magnitude");
+    const QPointF atCrossover = magnitude->at(kCurvePoints / 2);
+    moveTo("bodePlot", magnitude, {atCrossover.x(), 150.0});
+    const QString expected =
+        formatQuantity(atCrossover.x() * 1e3, DisplayUnit::Hertz) + ": " +
+        formatQuantity(atCrossover.y(), DisplayUnit::Decibels) + ", " +
+        formatQuantity(line("bodePlot", "phase")->at(kCurvePoints / 2).y(), DisplayUnit::Degrees);
+    EXPECT_EQ(part<QLabel>("bodeReadout")->text(), expected);
+
+    QLineSeries* response = line("stepPlot", "response");
+    const QPointF peakTime = response->at(20);
+    moveTo("stepPlot", response, {peakTime.x(), 0.2});
+    EXPECT_EQ(part<QLabel>("stepReadout")->text(),
+              formatQuantity(peakTime.x() * 1e-6, DisplayUnit::Seconds) + ": " +
+                  formatQuantity(peakTime.y(), DisplayUnit::Plain));
+
+    // Outside the plot area nothing changes.
+    moveTo("stepPlot", response, {peakTime.x(), 10.0});
+    EXPECT_EQ(part<QLabel>("stepReadout")->text(),
+              formatQuantity(peakTime.x() * 1e-6, DisplayUnit::Seconds) + ": " +
+                  formatQuantity(peakTime.y(), DisplayUnit::Plain));
 }
 
 TEST_F(LoopPlotsTest, SavesBothPlotsAsPngOrSvg) {
