@@ -6,7 +6,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,19 +89,3 @@ BENCHMARK_CAPTURE(BM_TargetKeystroke, Oscillator8MHz, "8")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_TargetKeystroke, StandardCrystals, "")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Widgets need a QApplication, and one without a display needs the offscreen platform, chosen
-// before the QApplication exists.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
