@@ -6,8 +6,9 @@
 #include "core/float_bits.h"
 
 // Fixed point with one 32-bit integer limb and nine fraction limbs, most significant first:
-// 288 fraction bits, about 2^-280 after the few hundred truncating operations below, far finer
-// than the 2^-160 or so the hardest known double arguments of exp need to be rounded correctly.
+// 288 fraction bits, good to about 2^-280 after the few hundred truncating operations below,
+// more than twice the precision that the published searches for the double arguments of exp
+// closest to a rounding boundary show to be needed.
 
 namespace core {
 
