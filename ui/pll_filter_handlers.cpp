@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/c_scan.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
-#include "platform/c_scan.h"
 
 // The calculator's handlers: the three input fields judged as they change, Calculate, and the
 // five option buttons.
@@ -14,11 +14,11 @@ using platform::CString;
 namespace {
 
 int scanInt(const CString& text, int& target) {
-    return platform::scanInt(text.toStdString(), target);
+    return core::scanInt(text.toStdString(), target);
 }
 
 int scanFloat(const CString& text, float& target) {
-    return platform::scanFloat(text.toStdString(), target);
+    return core::scanFloat(text.toStdString(), target);
 }
 
 CString toCString(const std::string& text) {
