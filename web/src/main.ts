@@ -20,13 +20,16 @@ async function start(): Promise<void> {
         return;
     }
     const maxChars = (field: "osc" | "refdv" | "synr") => core.maxFieldChars(core.FormField[field]);
-    // The address follows the inputs after every action; replacing it raises no hashchange, so
-    // only a link the user opens reaches openLink.
+    // The address follows the inputs; replacing it raises no hashchange, so only a link the user
+    // opens reaches openLink. Replacing takes milliseconds, so it waits until the typing pauses
+    // instead of delaying each keystroke's new texts.
     const openedHash = location.hash;
     let shownLink = "";
+    let addressUpdate: number | undefined;
     const session = new CalculatorSession(core, view, notices, (inputs) => {
         shownLink = formatLink(inputs);
-        history.replaceState(null, "", shownLink);
+        clearTimeout(addressUpdate);
+        addressUpdate = setTimeout(() => history.replaceState(null, "", shownLink), 100);
     });
     const openLink = (fragment: string): void => {
         if (fragment === "" || fragment === "#") {
@@ -46,6 +49,8 @@ async function start(): Promise<void> {
     });
     window.addEventListener("hashchange", () => openLink(location.hash));
     enable(view, maxChars);
+    // For bench/web: the moment the calculator takes input, counted from the navigation.
+    performance.mark("calculator-ready");
     openLink(openedHash);
 }
 

@@ -38,7 +38,7 @@ test("the worked example typed", async () => {
             { calculate: true, expect: { bus: "24.000", ...workedExample } },
         ],
     });
-    assert.equal(new URL(page.url()).hash, "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
+    await page.waitForFunction(() => location.hash === "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
     await page.close();
 });
 
