@@ -51,9 +51,6 @@ try {
         const page = await cold.newPage();
         await page.goto(env.url);
         await page.waitForSelector('form[aria-busy="false"]');
-        if (i === 0) {
-            console.error(await page.evaluate(() => JSON.stringify(performance.getEntries().map((e) => [e.name, Math.round(e.startTime), Math.round(e.duration)]))));
-        }
         ready.push(await page.evaluate(() => performance.getEntriesByName("calculator-ready")[0].startTime));
         await cold.close();
     }
