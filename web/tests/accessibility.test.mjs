@@ -64,7 +64,9 @@ test("every control has its name, role and value", async () => {
 });
 
 test("the form is busy and its inputs disabled until the core has loaded", async () => {
-    const page = await env.browser.newPage();
+    // A context of its own: no service worker there answers for the held request.
+    const context = await env.browser.createBrowserContext();
+    const page = await context.newPage();
     await page.setRequestInterception(true);
     let releaseCore;
     const coreHeld = new Promise((resolve) => { releaseCore = resolve; });
@@ -82,7 +84,7 @@ test("the form is busy and its inputs disabled until the core has loaded", async
     assert.deepEqual(loading, { busy: "true", enabled: 0 });
     releaseCore();
     await page.waitForSelector('form[aria-busy="false"]');
-    await page.close();
+    await context.close();
 });
 
 test("the keyboard alone enters and calculates a design", async () => {
