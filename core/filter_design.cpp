@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/exp.h"
 #include "core/preferred_values.h"
 
 namespace core {
@@ -37,7 +38,8 @@ FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& cl
     const int n = clock.loopDivision;
 
     FilterDesign design{};
-    design.gainProduct = std::exp((baseMHz - clock.vcoMHz) / slope) * (slope * tracking);
+    // core::exp, not the C library's: its last bit is the same on every platform.
+    design.gainProduct = core::exp((baseMHz - clock.vcoMHz) / slope) * (slope * tracking);
     const double gain = design.gainProduct;
 
     const double omega = loopFrequency(clock.referenceMHz, inputs.margin);
@@ -51,7 +53,7 @@ FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& cl
 
     // The lock-time estimate has always used the VCO frequency narrowed to single precision.
     const double vcoNarrowed = static_cast<float>(clock.vcoMHz);
-    const double controlVolts = std::exp((vcoNarrowed - baseMHz) / slope);
+    const double controlVolts = core::exp((vcoNarrowed - baseMHz) / slope);
     const double chargingSeconds =
         (((2.5 - controlVolts) * capacitance) * 1.1) / ((-acquisition) * 1e-6);
     const double settlingSeconds =
