@@ -75,7 +75,7 @@ try {
     const osc = await page.$("#osc");
     for (let i = 0; i < actions; ++i) {
         await osc.click({ count: 3 });
-        await page.keyboard.type(`${(i % 9) + 1}`);
+        await page.keyboard.type(`${(i % 8) + 1}`);  // 1 to 8 MHz: a bus Calculate accepts
         await page.click("#calculate");
     }
     const times = await page.evaluate(() => window.benchTimes);
