@@ -17,7 +17,7 @@ after(() => env?.close());
 
 test("exp gives the correctly rounded bits of every case", async () => {
     const page = await env.browser.newPage();
-    await page.goto(`${env.url}torvo_core.wasm`);
+    await page.goto(`${env.url}none`);  // any page of the module's origin (a 404 will do)
     const wrong = await page.evaluate(async (table) => {
         const { default: createTorvoCore } = await import("./torvo_core.js");
         const core = await createTorvoCore();
