@@ -11,7 +11,6 @@ import { workOffline } from "./offline";
 async function start(): Promise<void> {
     const view = findView(document);
     const notices = new Notices(view.alertRegion, view.statusRegion);
-    workOffline(notices);
     const core = await createTorvoCore({
         locateFile: (path) => new URL(path, document.baseURI).href,
     }).catch(() => undefined);
@@ -52,6 +51,9 @@ async function start(): Promise<void> {
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
     openLink(openedHash);
+    // Only now: installing the service worker fetches every file again, which would compete with
+    // the first load.
+    workOffline(notices);
 }
 
 void start();

@@ -7,7 +7,10 @@ export class Notices {
     // Replaces the alert's content, also with nothing, so that it always shows the last action's
     // messages only. Text, never markup: one message a line.
     showMessages(messages: readonly string[]): void {
-        this.alertRegion.textContent = messages.join("\n");
+        // An alert that stays empty is left alone: most keystrokes have no message.
+        if (messages.length > 0 || this.alertRegion.textContent !== "") {
+            this.alertRegion.textContent = messages.join("\n");
+        }
     }
 
     showStatus(text: string): void {

@@ -3,7 +3,7 @@
 // reports the new inputs so that the address can follow them.
 
 import type {
-    CalculatorForm, CoreModule, FieldName, FormAction, MarginName, SeriesName,
+    CalculatorForm, CoreModule, FieldName, FormAction, FormTexts, MarginName, SeriesName,
 } from "../core_types";
 import type { Notices } from "../notices";
 import { marginNames, seriesNames, showOptions, showTexts, type CalculatorView } from "./view";
@@ -83,8 +83,7 @@ export class CalculatorSession {
         this.show(actions.flatMap((action) => action.messages));
     }
 
-    inputs(): ShownInputs {
-        const texts = this.form.texts();
+    inputs(texts: FormTexts = this.form.texts()): ShownInputs {
         const margin = this.form.margin();
         const series = this.form.series();
         return {
@@ -95,8 +94,9 @@ export class CalculatorSession {
     }
 
     private show(messages: readonly string[]): void {
-        showTexts(this.view, this.form.texts());
-        const inputs = this.inputs();
+        const texts = this.form.texts();
+        showTexts(this.view, texts);
+        const inputs = this.inputs(texts);
         showOptions(this.view, inputs.margin, inputs.series);
         this.notices.showMessages(messages);
         this.onInputs(inputs);

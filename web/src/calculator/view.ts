@@ -52,12 +52,18 @@ export function showTexts(view: CalculatorView, texts: FormTexts): void {
     }
 }
 
+function setChecked(radio: HTMLInputElement, checked: boolean): void {
+    if (radio.checked !== checked) {
+        radio.checked = checked;
+    }
+}
+
 export function showOptions(view: CalculatorView, margin: MarginName, series: SeriesName): void {
     for (const name of marginNames) {
-        view.margins[name].checked = name === margin;
+        setChecked(view.margins[name], name === margin);
     }
     for (const name of seriesNames) {
-        view.series[name].checked = name === series;
+        setChecked(view.series[name], name === series);
     }
 }
 
