@@ -106,6 +106,10 @@ std::vector<Session> loadCalculatorSessions() {
     return sessions;
 }
 
+void PrintTo(const Session& session, std::ostream* os) {
+    *os << session.name;
+}
+
 std::string testName(const Session& session) {
     std::string name = session.name;
     std::replace_if(

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ struct Observed {
 // Reads the file whose path the build gives; throws std::runtime_error on a file that does not
 // read or does not follow the format.
 std::vector<Session> loadCalculatorSessions();
+
+// Prints the session's name where a test shows its parameter.
+void PrintTo(const Session& session, std::ostream* os);
 
 // A session's name as a test name: letters, digits and underscores.
 std::string testName(const Session& session);
