@@ -1,12 +1,12 @@
 #include "core/exp.h"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
 #include "core/double_double.h"
 #include "core/exp_exact.h"
 #include "core/exp_table.h"
+#include "core/float_bits.h"
 
 // x = (128 m + j) ln 2 / 128 + r with |r| <= ln 2 / 256, so e^x = 2^m 2^(j/128) e^r: the table
 // gives 2^(j/128), a polynomial e^r, both in double-double. Their product is within 2^-90 of
@@ -48,10 +48,6 @@ constexpr double kInverse8Factorial = 0x1.a01a01a01a01ap-16;
 constexpr double kInverse9Factorial = 0x1.71de3a556c734p-19;
 constexpr double kInverse10Factorial = 0x1.27e4fb7789f5cp-22;
 
-double powerOfTwo(int exponent) {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
-}
-
 DoubleDouble expOfReduced(DoubleDouble r) {
     const double h = r.hi;
     const double tail =
@@ -70,19 +66,13 @@ DoubleDouble expOfReduced(DoubleDouble r) {
 // midpoint between y.hi and a neighbour lies that close. Below a power of two the neighbour is
 // half as far.
 bool decidesRounding(DoubleDouble y, double tolerance) {
-    const auto bits = std::bit_cast<std::uint64_t>(y.hi);
+    const auto bits = bitsOfDouble(y.hi);
     const int biased = static_cast<int>(bits >> 52);
     const double halfUnit = powerOfTwo(biased - 1023 - 53);
     const bool belowPowerOfTwo = (bits << 12) == 0 && y.lo < 0;
     const double halfGap = belowPowerOfTwo ? halfUnit * 0.5 : halfUnit;
     const double magnitude = y.lo < 0 ? -y.lo : y.lo;
     return halfGap - magnitude > tolerance;
-}
-
-// y 2^m for results that are normal doubles or overflow: the scaling is exact.
-double scaleNormal(double y, int m) {
-    const int first = m / 2;
-    return (y * powerOfTwo(first)) * powerOfTwo(m - first);
 }
 
 }  // namespace
@@ -112,13 +102,15 @@ double exp(double x) {
 
     // y lies in [0.99, 2]; from 2^-1021 up the result is normal.
     if (m >= -1021) {
-        return decidesRounding(y, y.hi * kRelativeError) ? scaleNormal(y.hi, m) : exactExp(x);
+        return decidesRounding(y, y.hi * kRelativeError) ? scaledByPowerOfTwo(y.hi, m)
+                                                         : exactExp(x);
     }
     // Subnormal results are rounded to the integer multiple of 2^-1074 nearest to y 2^(m + 1074).
     const double unitScale = powerOfTwo(m + 1074);
     const DoubleDouble units{y.hi * unitScale, y.lo * unitScale};
     if (units.hi >= 0x1p52) {
-        return decidesRounding(y, y.hi * kRelativeError) ? scaleNormal(y.hi, m) : exactExp(x);
+        return decidesRounding(y, y.hi * kRelativeError) ? scaledByPowerOfTwo(y.hi, m)
+                                                         : exactExp(x);
     }
     double nearest = (units.hi + 0x1p52) - 0x1p52;
     const double excess = (units.hi - nearest) + units.lo;

@@ -1,12 +1,14 @@
 #include "core/exp_exact.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
+#include "core/float_bits.h"
+
 // Fixed point with one 32-bit integer limb and nine fraction limbs, most significant first:
-// 288 fraction bits, about 2^-280 after the few hundred truncating operations below, far finer
-// than the 2^-160 or so the hardest known double arguments of exp need to be rounded correctly.
+// 288 fraction bits, good to about 2^-280 after the few hundred truncating operations below,
+// more than twice the precision that the published searches for the double arguments of exp
+// closest to a rounding boundary show to be needed.
 
 namespace core {
 
@@ -131,7 +133,7 @@ bool anyBitBelow(const Fixed& a, int index) {
 
 // |x| exactly: its 53 significant bits lie between 2^9 and 2^-106 for the arguments taken here.
 Fixed magnitudeOf(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = bitsOfDouble(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t significand =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
@@ -143,17 +145,6 @@ Fixed magnitudeOf(double x) {
         }
     }
     return magnitude;
-}
-
-// 2^exponent for -1100 <= exponent <= 1100 as a product of two doubles: a * first * second is
-// a's value scaled exactly, unless the result itself overflows or is subnormal.
-double scaled(double a, int exponent) {
-    const int first = exponent / 2;
-    const int second = exponent - first;
-    const auto power = [](int e) {
-        return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-    };
-    return (a * power(first)) * power(second);
 }
 
 // e^r for |r| < 1 by its Taylor series, summing the terms until they vanish in the last limb.
@@ -207,7 +198,7 @@ double exactExp(double x) {
         (anyBitBelow(power, lowestKept - 1) || (significand & 1u) != 0)) {
         ++significand;
     }
-    return scaled(static_cast<double>(significand), lowestKept - kFractionBits + k);
+    return scaledByPowerOfTwo(static_cast<double>(significand), lowestKept - kFractionBits + k);
 }
 
 }  // namespace core

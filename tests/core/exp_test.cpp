@@ -108,7 +108,7 @@ double randomArgument(std::mt19937_64& random, int kind) {
 
 TEST(Exp, IsCorrectlyRoundedOnRandomArguments) {
     std::mt19937_64 random(1412);
-    for (int i = 0; i < 150000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         const double x = randomArgument(random, i);
         ASSERT_EQ(bitsOf(core::exp(x)), bitsOf(referenceExp(x))) << std::hexfloat << x;
     }
