@@ -40,8 +40,9 @@ export class CalculatorSession {
         const insertion = this.form.insert(this.core.FormField[field], prefix, inserted,
                                            input.value.slice(end), pasted);
         this.show(insertion.messages);
-        if (insertion.accepted) {
-            const caret = prefix.length + insertion.insertedKept.length;
+        // A new value leaves the caret at the end, where typing mostly is; moving it costs a layout.
+        const caret = prefix.length + insertion.insertedKept.length;
+        if (insertion.accepted && (input.selectionStart !== caret || input.selectionEnd !== caret)) {
             input.setSelectionRange(caret, caret);
         }
     }
