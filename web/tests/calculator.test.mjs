@@ -125,3 +125,17 @@ test("Copy Link puts the link of the shown inputs on the clipboard", async () =>
     assert.deepEqual((await readCalculator(page)).messages, []);
     await page.close();
 });
+
+test("a character typed inside a field goes in at the caret, and the caret stays behind it", async () => {
+    const page = await openCalculator(env.browser, env.url, "#osc=12");
+    await page.focus("#osc");
+    await page.evaluate(() => document.getElementById("osc").setSelectionRange(1, 1));
+    await page.keyboard.type("5");
+    await page.keyboard.type("0");
+    const field = await page.evaluate(() => {
+        const input = document.getElementById("osc");
+        return [input.value, input.selectionStart, input.selectionEnd];
+    });
+    assert.deepEqual(field, ["1502", 3, 3]);
+    await page.close();
+});
