@@ -1,0 +1,33 @@
+// The core's exponential in the browser's build gives the correctly rounded bits of the shared
+// table of hard cases (tests/data/exp_cases.json), as the native build does.
+
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { openBrowser, repoDir } from "./support/page.mjs";
+
+const cases = JSON.parse(readFileSync(path.join(repoDir, "tests/data/exp_cases.json"), "utf8"));
+// The module as Emscripten wrote it, beside its .wasm: the same binary the site ships.
+const moduleDir = process.env.TORVO_WASM ?? path.join(repoDir, "build-web/wasm/web");
+
+let env;
+before(async () => { env = await openBrowser({ root: moduleDir }); });
+after(() => env?.close());
+
+test("exp gives the correctly rounded bits of every case", async () => {
+    const page = await env.browser.newPage();
+    await page.goto(`${env.url}none`);  // any page of the module's origin (a 404 will do)
+    const wrong = await page.evaluate(async (table) => {
+        const { default: createTorvoCore } = await import("./torvo_core.js");
+        const core = await createTorvoCore();
+        const view = new DataView(new ArrayBuffer(8));
+        return table.filter(({ x, bits }) => {
+            view.setFloat64(0, core.exp(Number(x)));
+            return view.getBigUint64(0).toString(16).padStart(16, "0") !== bits;
+        }).map(({ x }) => x);
+    }, cases);
+    assert.equal(cases.length > 0, true);
+    assert.deepEqual(wrong, []);
+    await page.close();
+});
