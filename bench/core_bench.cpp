@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
+
+#include "core/exp.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
 
@@ -66,6 +70,30 @@ void BM_DesignOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DesignOnly);
+
+// The design's exponents, (60 - fvco) / (-100) for VCO frequencies from 1 to 50 MHz, and
+// arguments across the whole range; the C library's exp for comparison.
+constexpr std::array<double, 8> kExpArguments{-0.59,     -0.4133333, -0.12,   0.0853,
+                                              0.3166666, 0.55,       -700.25, 650.5};
+
+template <double (*Exponential)(double)>
+void BM_Exp(benchmark::State& state) {
+    std::size_t index = 0;
+    for (auto _ : state) {
+        double x = kExpArguments[index];
+        benchmark::DoNotOptimize(x);
+        double y = Exponential(x);
+        benchmark::DoNotOptimize(y);
+        index = (index + 1) % kExpArguments.size();
+    }
+}
+
+double libraryExp(double x) {
+    return std::exp(x);
+}
+
+BENCHMARK(BM_Exp<core::exp>)->Name("BM_CoreExp");
+BENCHMARK(BM_Exp<libraryExp>)->Name("BM_LibraryExp");
 
 void BM_TextsOnly(benchmark::State& state) {
     core::FilterDesign design{310.42215285100514, 2.2000000000000003e-09, 5100.0,

@@ -1,8 +1,9 @@
 #include "cli/number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "core/number_conversion.h"
 
 namespace cli {
 
@@ -18,15 +19,12 @@ std::string withUnit(std::string number, std::string_view prefix, std::string_vi
 }
 
 std::string significantDigits(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, kSignificantDigits);
-    return std::string(buffer.data(), result.ptr);
+    return core::generalText(value, kSignificantDigits);
 }
 
 double readBack(const std::string& text) {
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    core::readDecimal(text.data(), text.data() + text.size(), value);
     return value;
 }
 
@@ -50,15 +48,11 @@ constexpr std::array<Prefix, 9> kPrefixes{{
 }  // namespace
 
 std::string shortestText(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return core::shortestText(value);
 }
 
 std::string shortestText(float value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return core::shortestText(value);
 }
 
 std::string significantText(double value, std::string_view unit) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/engineering_value.h"
+#include "core/number_conversion.h"
 
 namespace cli {
 
@@ -272,7 +273,7 @@ std::optional<double> plainNumber(const json& value) {
     });
     double number = 0.0;
     const char* end = text.data() + text.size();
-    const auto result = plain ? std::from_chars(text.data(), end, number)
+    const auto result = plain ? core::readDecimal(text.data(), end, number)
                               : std::from_chars_result{text.data(), std::errc::invalid_argument};
     if (result.ec != std::errc{} || result.ptr != end) {
         return std::nullopt;

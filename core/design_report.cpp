@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/loop_analysis.h"
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -45,10 +46,8 @@ struct RoundedDecimal {
 };
 
 RoundedDecimal roundToSignificant(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view text(buffer.data(), result.ptr);
+    const std::string written = scientificText(value, kSignificantDigits - 1);
+    const std::string_view text = written;
     RoundedDecimal rounded{text.front() == '-', {}, 0};
     const std::size_t mark = text.find('e');
     for (const char c : text.substr(0, mark)) {

@@ -1,11 +1,12 @@
 #include "core/engineering_value.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -128,7 +129,7 @@ Normalised normalise(const Decimal& decimal) {
     return normalised;
 }
 
-// from_chars rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
+// readDecimal rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
 // the type's range are decided before, so that the exponent handed over stays small.
 template <typename Real>
 std::errc readNormalised(const Normalised& normalised, Real& value) {
@@ -137,7 +138,7 @@ std::errc readNormalised(const Normalised& normalised, Real& value) {
         return std::errc::result_out_of_range;
     }
     const char* begin = normalised.text.data();
-    return std::from_chars(begin, begin + normalised.text.size(), value).ec;
+    return readDecimal(begin, begin + normalised.text.size(), value).ec;
 }
 
 struct Prefix {

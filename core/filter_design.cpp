@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/exp.h"
 #include "core/preferred_values.h"
 
 namespace core {
@@ -30,6 +31,11 @@ double loopFrequency(double referenceMHz, StabilityMargin margin) {
 
 FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,
                           const DeviceConstants& constants) {
+    return designFilterWith(core::exp, inputs, clock, constants);
+}
+
+FilterDesign designFilterWith(Exponential exponential, const DesignInputs& inputs,
+                              const ClockFrequencies& clock, const DeviceConstants& constants) {
     const double baseMHz = constants.vcoBaseMHz;
     const double slope = constants.vcoGainMHzPerVolt;
     const double acquisition = constants.acquisitionMicroAmps;
@@ -37,7 +43,7 @@ FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& cl
     const int n = clock.loopDivision;
 
     FilterDesign design{};
-    design.gainProduct = std::exp((baseMHz - clock.vcoMHz) / slope) * (slope * tracking);
+    design.gainProduct = exponential((baseMHz - clock.vcoMHz) / slope) * (slope * tracking);
     const double gain = design.gainProduct;
 
     const double omega = loopFrequency(clock.referenceMHz, inputs.margin);
@@ -51,7 +57,7 @@ FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& cl
 
     // The lock-time estimate has always used the VCO frequency narrowed to single precision.
     const double vcoNarrowed = static_cast<float>(clock.vcoMHz);
-    const double controlVolts = std::exp((vcoNarrowed - baseMHz) / slope);
+    const double controlVolts = exponential((vcoNarrowed - baseMHz) / slope);
     const double chargingSeconds =
         (((2.5 - controlVolts) * capacitance) * 1.1) / ((-acquisition) * 1e-6);
     const double settlingSeconds =

@@ -21,7 +21,13 @@ double loopFrequency(double referenceMHz, StabilityMargin margin);
 
 // Expects a clock within the bus limit and a positive oscillator frequency; for those the result
 // is finite and positive throughout. Does not allocate.
+// Its two exponentials are core::exp, whose last bit is the same on every platform.
 FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,
                           const DeviceConstants& constants);
+
+// The same design with another exponential, to measure what the choice changes.
+using Exponential = double (*)(double);
+FilterDesign designFilterWith(Exponential exponential, const DesignInputs& inputs,
+                              const ClockFrequencies& clock, const DeviceConstants& constants);
 
 }  // namespace core

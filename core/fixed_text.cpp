@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/float_bits.h"
 #include "core/presentation.h"
 
 // The fixed-point conversion works on the exact decimal expansion of the double. Library
@@ -191,7 +192,7 @@ void expandInBigDecimal(std::uint64_t mantissa, int exponent, Digits& result) {
 
 // The exact expansion of a finite, non-negative double, rounded to 17 significant digits.
 Digits significantDigits(double magnitude) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = bitsOfDouble(magnitude);
     const int biasedExponent = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = -1074;
