@@ -8,10 +8,11 @@ set(TORVO_ZIP_DIR ${CMAKE_BINARY_DIR}/zip)
 configure_file(packaging/windows/README.txt.in ${TORVO_ZIP_DIR}/README.txt @ONLY
                NEWLINE_STYLE CRLF)
 
-# The manual as `man` shows it, without the terminal's bold and underline.
+# The manual as `man` shows it, without the terminal's bold and underline, and without
+# hyphenated words, which a text file would keep split.
 find_program(TORVO_GROFF groff REQUIRED)
 add_custom_command(OUTPUT ${TORVO_ZIP_DIR}/torvo-pll.txt
-    COMMAND sh -c "\"$0\" -man -Tutf8 -P-cbou \"$1\" | sed 's/$/\\r/' > \"$2\""
+    COMMAND sh -c "\"$0\" -man -rHY=0 -Tutf8 -P-cbou \"$1\" | sed 's/$/\\r/' > \"$2\""
             ${TORVO_GROFF} ${PROJECT_SOURCE_DIR}/packaging/torvo-pll.1
             ${TORVO_ZIP_DIR}/torvo-pll.txt
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/torvo-pll.1

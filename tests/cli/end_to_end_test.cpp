@@ -88,6 +88,13 @@ protected:
         return scratch_.run(kLinux.command, args, input);
     }
 
+    // Wine gives a program started on a terminal a console of its own: here a pseudo-terminal
+    // of 70 columns. arguments are shell words.
+    ProcessRun runInConsole(const std::string& arguments) {
+        const std::string command = "stty cols 70; " + program_.command + " " + arguments;
+        return scratch_.run("script -qec " + shellWord(command) + " /dev/null", {});
+    }
+
 private:
     Program program_ = programUnderTest();
     ScratchFolder scratch_;
@@ -104,6 +111,21 @@ TEST_F(WindowsProgram, RedirectedTextIsUtf8WithCrlfLineEnds) {
     }
     EXPECT_EQ(result.out, crlf(lf(result.out)));
     EXPECT_EQ(lf(result.out), runLinux(kGivenParts).out);
+}
+
+TEST_F(WindowsProgram, AConsoleShowsTheSignsAndWrapsTheHelp) {
+    const ProcessRun analysis = runInConsole("analyse --osc 8 --refdv 0 --synr 2 --r 10k --c 4n7");
+    EXPECT_EQ(analysis.status, 0);
+    // Ω, ± and ° as UTF-8 on the terminal behind the console.
+    for (const char* text : {"R 10 k\xCE\xA9, C 4.7 nF",
+                             "R \xC2\xB1"
+                             "5 %",
+                             "below 45\xC2\xB0"}) {
+        EXPECT_NE(analysis.out.find(text), std::string::npos) << text << "\n" << analysis.out;
+    }
+    const ProcessRun help = runInConsole("design --help");
+    EXPECT_NE(help.out.find("oscillator frequency in MHz, read as\r"), std::string::npos)
+        << help.out;
 }
 
 TEST_F(WindowsProgram, JsonIsOneObjectOnOneCrlfLine) {
