@@ -80,8 +80,8 @@ test-windows: windows $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target torvo-pll cli_end_to_end_tests
 	tests/cli/windows_exe_test.sh $(BUILD_WIN)/torvo-pll.exe $(BUILD)/torvo-pll-$(VERSION)-windows-x64.zip
 	@# A new Wine prefix takes some seconds and talks on standard error: made before the cases.
-	@$(WINE) wineboot --init >/dev/null 2>&1
 	@start=$$(date +%s); \
+	$(WINE) wineboot --init >/dev/null 2>&1; \
 	TORVO_PLL_WINDOWS_COMMAND="$(WINE) $(abspath $(BUILD_WIN))/torvo-pll.exe" \
 	  $(BUILD)/tests/cli/cli_end_to_end_tests; status=$$?; \
 	echo "Wine stage: $$(( $$(date +%s) - start )) s"; exit $$status
