@@ -5,6 +5,7 @@
 BUILD      ?= build
 BUILD_SAN  ?= build-sanitize
 BUILD_FUZZ ?= build-fuzz
+BUILD_WIN  ?= build-windows
 CMAKE_FLAGS ?=
 ifdef CI
 CMAKE_FLAGS += -DTORVO_WERROR=ON
@@ -25,11 +26,20 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-fo
 # The page: the core compiled to WebAssembly, its icons, and the browser its tests drive.
 WEB_PACKAGES  := emscripten binaryen chromium librsvg2-bin nodejs
 
+# The Windows program: the cross-compiler, the zip's tools, and Wine to test it.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 groff-base zip wine64
+
+VERSION := $(shell sed -n 's/^project.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# Wine in a prefix of the build folder's own, so that every clean build starts from a new one,
+# without the dialogs that offer to download Wine's .NET and browser parts.
+WINE := WINEPREFIX=$(abspath $(BUILD_WIN))/wineprefix WINEDEBUG=-all \
+        WINEDLLOVERRIDES='mscoree,mshtml=' /usr/lib/wine/wine64
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 missing = $(shell for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done)
 
-.PHONY: all build run test test-plain test-web test-sanitize test-fuzz format format-check package deps-run deps-test \
-        deps-web web serve-web bench-web clean
+.PHONY: all build run test test-plain test-web test-windows test-sanitize test-fuzz format format-check \
+        package deps-run deps-test deps-web deps-windows web serve-web bench-web windows clean
 
 all: build
 
@@ -48,6 +58,11 @@ deps-web:
 	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
 
+deps-windows:
+	@m="$(call missing,$(WINDOWS_PACKAGES))"; if [ -n "$$m" ]; then \
+	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
@@ -57,7 +72,7 @@ build: deps-run $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/ui/torvo-pll-filter
 
-test: deps-test format-check test-plain test-web test-sanitize test-fuzz
+test: deps-test format-check test-plain test-web test-windows test-sanitize test-fuzz
 
 test-plain: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -89,6 +104,27 @@ test-web: web $(BUILD)/build.ninja
 bench-web: web
 	node bench/web/bench.mjs --site $(BUILD_WEB)/site
 
+# torvo-pll.exe, cross-built, and the zip for Windows users beside the Linux build's results.
+$(BUILD_WIN)/build.ninja:
+	cmake -S . -B $(BUILD_WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTORVO_BUILD_GUI=OFF -DTORVO_BUILD_TESTS=OFF \
+	  -DTORVO_BUILD_BENCH=OFF -DTORVO_PACKAGE_DIR=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+
+windows: deps-run deps-windows $(BUILD_WIN)/build.ninja
+	cmake --build $(BUILD_WIN) --target windows_zip
+
+# The command-line cases of the Linux program run against torvo-pll.exe under Wine, with the
+# Windows specifics and the comparison of many designs with the Linux program's.
+test-windows: windows $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target torvo-pll cli_end_to_end_tests
+	tests/cli/windows_exe_test.sh $(BUILD_WIN)/torvo-pll.exe $(BUILD)/torvo-pll-$(VERSION)-windows-x64.zip
+	@# A new Wine prefix takes some seconds and talks on standard error: made before the cases.
+	@start=$$(date +%s); \
+	$(WINE) wineboot --init >/dev/null 2>&1; \
+	TORVO_PLL_WINDOWS_COMMAND="$(WINE) $(abspath $(BUILD_WIN))/torvo-pll.exe" \
+	  $(BUILD)/tests/cli/cli_end_to_end_tests; status=$$?; \
+	echo "Wine stage: $$(( $$(date +%s) - start )) s"; exit $$status
+
 test-sanitize:
 	cmake -S . -B $(BUILD_SAN) -G Ninja -DTORVO_SANITIZE=ON -DTORVO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN)
@@ -110,4 +146,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB)
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ) $(BUILD_WEB) $(BUILD_WIN)

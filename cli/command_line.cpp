@@ -1,12 +1,16 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/evaluation.h"
+#include "cli/help_text.h"
 #include "cli/json_report.h"
 #include "cli/request.h"
 #include "cli/text_report.h"
@@ -137,6 +141,26 @@ std::string oneLineFailure(const CLI::App* app, const CLI::Error& error) {
     return std::string(kProgram) + ": " + message + " (see " + help + " --help)\n";
 }
 
+// CLI11 only says that a subcommand is required when the first word is none: say which word is
+// wrong and which subcommand it was likely meant to be.
+std::optional<InputError> unknownSubcommand(std::span<const std::string> args) {
+    if (args.empty() || args.front().starts_with("-")) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> names;
+    for (const Subcommand& subcommand : kSubcommands) {
+        names.push_back(subcommand.name);
+    }
+    names.push_back("analyze");
+    const std::string& word = args.front();
+    if (std::find(names.begin(), names.end(), word) != names.end()) {
+        return std::nullopt;
+    }
+    return InputError{"usage", quotedText(word) + " is not a subcommand; the nearest is " +
+                                   std::string(nearestName(word, names)) + " (see " +
+                                   std::string(kProgram) + " --help)"};
+}
+
 int reportError(std::ostream& err, const InputError& error) {
     err << kProgram << ": " << error.message << '\n';
     return error.usage ? kExitUsage : kExitFailure;
@@ -195,7 +219,7 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
 }  // namespace
 
 int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, std::size_t helpWidth) {
     CLI::App app("Designs and analyses the PLL loop filter of a Torvo microcontroller.",
                  std::string(kProgram));
     app.set_version_flag("--version", TORVO_VERSION);
@@ -209,11 +233,18 @@ int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostrea
         addSubcommand(app, kSubcommands[i], subcommands[i]);
     }
 
+    if (const std::optional<InputError> error = unknownSubcommand(args)) {
+        return reportError(err, *error);
+    }
     try {
         // CLI11 takes the arguments last first.
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     } catch (const CLI::ParseError& error) {
-        const int status = app.exit(error, out, err);
+        std::ostringstream help;
+        const int status = app.exit(error, help, err);
+        out << (helpWidth == 0
+                    ? help.str()
+                    : wrappedHelp(help.str(), helpWidth, app.get_formatter()->get_column_width()));
         return finish(out, err, status == 0 ? kExitSuccess : kExitUsage);
     }
     for (const ParsedOptions& parsed : subcommands) {

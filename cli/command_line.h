@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -16,8 +17,9 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // args are the arguments after the program name. Results go to out, each error as one line to
-// err; after an error out stays empty (a batch writes its error lines to out instead).
+// err; after an error out stays empty (a batch writes its error lines to out instead). The help
+// is wrapped to helpWidth columns, or left as it is with 0.
 int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, std::size_t helpWidth = 0);
 
 }  // namespace cli

@@ -53,11 +53,13 @@ std::string shortened(std::string text) {
     return text;
 }
 
-// The value quoted for a message: a JSON string literal, control characters escaped and invalid
-// UTF-8 replaced, cut short when long, so that a message always stays one readable line.
+}  // namespace
+
 std::string quotedText(std::string_view text) {
     return json(shortened(std::string(text))).dump(-1, ' ', false, json::error_handler_t::replace);
 }
+
+namespace {
 
 // A value as a message shows it: texts quoted, numbers and literals in their JSON form, arrays and
 // objects only by kind (writing out a deeply nested one would take as deep a recursion).

@@ -26,6 +26,11 @@ struct InputError {
     bool usage = true;
 };
 
+// A value given by the user, quoted for a message: a JSON string literal, control characters
+// escaped and invalid UTF-8 replaced, cut short when long, so that a message stays one readable
+// line.
+std::string quotedText(std::string_view text);
+
 enum class Input {
     Osc,
     Refdv,

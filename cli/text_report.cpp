@@ -1,6 +1,8 @@
 #include "cli/text_report.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::size_t kLabelWidth = 24;
 constexpr std::size_t kColumnWidth = 16;
+constexpr std::size_t kColumnGap = 2;
 
 // Characters on screen: each UTF-8 sequence counts once.
 std::size_t shownLength(std::string_view text) {
@@ -81,8 +84,16 @@ FigureLabel figureLabel(core::Figure figure) {
     return {};
 }
 
+// A figure the analysis could not give reads "n/a", as in the window.
 std::string figureText(const FigureLabel& label, double value) {
+    if (!std::isfinite(value)) {
+        return "n/a";
+    }
     return label.prefixed ? engineeringText(value, label.unit) : significantText(value, label.unit);
+}
+
+std::string fixedFigureText(double value, int decimals) {
+    return std::isfinite(value) ? core::formatFixed(value, decimals) : "n/a";
 }
 
 void appendDesign(std::string& text, const Evaluation& evaluation) {
@@ -118,18 +129,28 @@ void appendAnalysis(std::string& text, const Evaluation& evaluation) {
          "R \xC2\xB1" + significantText(tolerances.resistancePct, "%") + ", C and Cp \xC2\xB1" +
              significantText(tolerances.capacitancePct, "%") + ", gain \xC2\xB1" +
              significantText(tolerances.gainPct, "%"));
-    text.append("\n")
-        .append(padded("", kLabelWidth))
-        .append(padded("nominal", kColumnWidth))
-        .append(padded("minimum", kColumnWidth))
-        .append("maximum\n");
+    using Row = std::array<std::string, 4>;
+    std::vector<Row> rows{{"", "nominal", "minimum", "maximum"}};
     for (const core::FigureInfo& info : core::kFigureInfo) {
         const FigureLabel label = figureLabel(info.figure);
-        text.append(padded(label.label, kLabelWidth))
-            .append(padded(figureText(label, analysis.nominal.*info.value), kColumnWidth))
-            .append(padded(figureText(label, analysis.minimum.*info.value), kColumnWidth))
-            .append(figureText(label, analysis.maximum.*info.value))
-            .append("\n");
+        rows.push_back({std::string(label.label), figureText(label, analysis.nominal.*info.value),
+                        figureText(label, analysis.minimum.*info.value),
+                        figureText(label, analysis.maximum.*info.value)});
+    }
+    // The usual widths keep the table in place; a value too long for them (absurd parts give
+    // "3.57219e-298 deg") widens its column so that two columns never touch.
+    std::array<std::size_t, 3> widths{kLabelWidth, kColumnWidth, kColumnWidth};
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], shownLength(row[i]) + kColumnGap);
+        }
+    }
+    text.append("\n");
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            text.append(padded(row[i], widths[i]));
+        }
+        text.append(row.back()).append("\n");
     }
     text.append("\n");
     if (analysis.warnings.empty()) {
@@ -144,7 +165,7 @@ void appendAnalysis(std::string& text, const Evaluation& evaluation) {
     }
 }
 
-// Columns as wide as their widest cell, two spaces apart.
+// Columns as wide as their widest cell, kColumnGap spaces apart.
 std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
     std::vector<std::size_t> widths;
     for (const std::vector<std::string>& row : rows) {
@@ -156,7 +177,7 @@ std::string alignedTable(const std::vector<std::vector<std::string>>& rows) {
     std::string text;
     for (const std::vector<std::string>& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
-            text.append(i + 1 < row.size() ? padded(row[i], widths[i] + 2) : row[i]);
+            text.append(i + 1 < row.size() ? padded(row[i], widths[i] + kColumnGap) : row[i]);
         }
         text.append("\n");
     }
@@ -208,8 +229,8 @@ void appendSolve(std::string& text, const Evaluation& evaluation) {
             candidate.texts.cValue,
             candidate.texts.cpValue,
             candidate.texts.lockValue,
-            core::formatFixed(candidate.figures.dampingRatio, 3),
-            core::formatFixed(candidate.figures.phaseMarginDeg, 1),
+            fixedFigureText(candidate.figures.dampingRatio, 3),
+            fixedFigureText(candidate.figures.phaseMarginDeg, 1),
             warningCodes(candidate.warnings),
         };
         if (crystals) {

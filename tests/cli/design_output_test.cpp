@@ -242,6 +242,32 @@ TEST(AnalyseOutput, PlainTextListsEveryFigureAndTheWarnings) {
     }
 }
 
+// Parts far outside any design: the figures the analysis cannot give read "n/a", and values as
+// long as "3.57219e-298 deg" widen their column rather than run into the next one.
+TEST(AnalyseOutput, AbsurdPartsKeepTheColumnsApart) {
+    const CliRun run = runCli(
+        {"analyse", "--osc", "8", "--refdv", "0", "--synr", "2", "--r", "1e-300", "--c", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("nan"), std::string::npos);
+    EXPECT_TRUE(lineValue(run.out, "Overshoot").starts_with("n/a "));
+    std::istringstream lines(run.out.substr(run.out.rfind('\n', run.out.find("nominal")) + 1));
+    std::string header;
+    std::getline(lines, header);
+    const std::size_t columns[] = {header.find("nominal"), header.find("minimum"),
+                                   header.find("maximum")};
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line) && !line.empty()) {
+        ++rows;
+        for (const std::size_t column : columns) {
+            ASSERT_GT(line.size(), column) << line;
+            EXPECT_EQ(line.substr(column - 2, 2), "  ") << line;
+            EXPECT_NE(line[column], ' ') << line;
+        }
+    }
+    EXPECT_EQ(rows, 10);
+}
+
 double readDouble(const std::string& text) {
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

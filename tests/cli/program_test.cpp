@@ -1,55 +1,30 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "process_run.h"
 
 // The built torvo-pll as a whole process, through the shell: exit status, the two streams and
 // the file descriptors it is given.
 
 namespace {
 
-struct ProcessRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class Program : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/torvo-pll-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
     // arguments and redirection are shell words; the standard input is the given text.
     ProcessRun runProgram(const std::string& arguments, const std::string& input = {},
                           const std::string& stdoutTarget = {}) {
-        std::ofstream(dir_ + "/in", std::ios::binary) << input;
-        const std::string out = stdoutTarget.empty() ? "'" + dir_ + "/out'" : stdoutTarget;
-        const std::string command = "'" TORVO_PLL_PATH "' " + arguments + " <'" + dir_ + "/in' >" +
-                                    out + " 2>'" + dir_ + "/err'";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status));
-        return {WEXITSTATUS(status), readFile(dir_ + "/out"), readFile(dir_ + "/err")};
+        const ProcessRun run =
+            scratch_.run(shellWord(TORVO_PLL_PATH) + " " + arguments, {}, input, stdoutTarget);
+        EXPECT_NE(run.status, -1);
+        return run;
     }
 
 private:
-    std::string dir_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(Program, DesignsTheWorkedExample) {
@@ -124,7 +99,7 @@ struct ReadmeExample {
 
 std::vector<ReadmeExample> readmeExamples() {
     constexpr std::string_view kPrompt = "$ build/cli/torvo-pll ";
-    std::istringstream readme(readFile(TORVO_README_PATH));
+    std::istringstream readme(readWholeFile(TORVO_README_PATH));
     std::vector<ReadmeExample> examples;
     bool inConsole = false;
     std::string line;
