@@ -36,6 +36,9 @@ WINE := WINEPREFIX=$(abspath $(BUILD_WIN))/wineprefix WINEDEBUG=-all \
         WINEDLLOVERRIDES='mscoree,mshtml=' /usr/lib/wine/wine64
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Installs the packages named, if any, in one apt-get run.
+install = m="$(strip $(1))"; if [ -n "$$m" ]; then echo "Installing $$m"; $(SUDO) apt-get update -qq && \
+  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
 missing = $(shell for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done)
 
 .PHONY: all build run test test-plain test-web test-windows test-sanitize test-fuzz format format-check \
@@ -44,24 +47,16 @@ missing = $(shell for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/n
 all: build
 
 deps-run:
-	@m="$(call missing,$(RUN_PACKAGES))"; if [ -n "$$m" ]; then \
-	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+	@$(call install,$(call missing,$(RUN_PACKAGES)))
 
 deps-test: deps-run
-	@m="$(call missing,$(TEST_PACKAGES))"; if [ -n "$$m" ]; then \
-	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+	@$(call install,$(call missing,$(TEST_PACKAGES)))
 
 deps-web:
-	@m="$(call missing,$(WEB_PACKAGES))"; command -v npm >/dev/null || m="$$m npm"; if [ -n "$$m" ]; then \
-	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+	@$(call install,$(call missing,$(WEB_PACKAGES)) $(if $(shell command -v npm),,npm))
 
 deps-windows:
-	@m="$(call missing,$(WINDOWS_PACKAGES))"; if [ -n "$$m" ]; then \
-	  echo "Installing $$m"; $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$m; fi
+	@$(call install,$(call missing,$(WINDOWS_PACKAGES)))
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
