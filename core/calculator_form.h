@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/calculator_rules.h"
 #include "core/clock_model.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
@@ -14,8 +15,6 @@
 // their own (the page) drive it; the window keeps its handlers, which use the same rules.
 
 namespace core {
-
-enum class FormField { Oscillator, Refdv, Synr };
 
 // How characters reach a field: typed keys (a register field refuses non-digits) or a paste or
 // drop (taken as it is, for the handler to judge).
@@ -50,8 +49,14 @@ public:
 
     // Characters inserted into a field between prefix and suffix (the text before and after the
     // caret or selection, which the insertion replaces). The field keeps what fits its limit of
-    // characters (UTF-16 code units, as a text box counts them): insertedKept says how much of
-    // inserted went in, so that the caret can follow it. Then the field's change handler runs.
+    // characters (UTF-16 code units, as a text box counts them), in whole characters:
+    // insertedKept says how much of inserted went in, so that the caret can follow it. Then the
+    // field's change handler runs, also when the text comes out as it was (a selection replaced
+    // by the same characters), as a text box reports such an edit.
+    //
+    // Refused, changing nothing: typed characters the field refuses (refusesTyped), an insertion
+    // of which nothing fits, an empty one with nothing selected, and prefix and suffix that are
+    // not the field's text around a selection.
     struct Insertion : FormAction {
         std::string insertedKept;
     };
@@ -59,7 +64,8 @@ public:
                      std::string_view suffix, InsertKind kind);
 
     // The field's text after it changed by itself (Backspace, Delete, cut, undo): the change
-    // handler runs, if the text differs from the one shown.
+    // handler runs, if the text differs from the one shown. A text beyond the field's limit is
+    // cut to it first, as a text box cuts a text set into it.
     FormAction changeText(FormField field, std::string_view text);
 
     // A click on an option button, also on the one already checked.
@@ -75,9 +81,34 @@ public:
     // The design on show; empty before the first Calculate and after any change of an input or
     // option.
     const std::optional<CompletedDesign>& shownDesign() const;
-};
 
-// The longest text each field holds, in UTF-16 code units.
-int maxFieldChars(FormField field);
+private:
+    std::string& textOf(FormField field);
+    void onOscillatorChanged();
+    void onRegisterChanged(const RegisterRules& rules, std::string& text, int& value,
+                           std::string& otherText, int& otherValue);
+    void fillRegister(std::string& text, int& value);
+    void showBusFrequency();
+    void showBusFrequencyOfTypedOscillator();
+    void clearResults();
+    void showError(const char* message);
+    // Runs the change handler of a field whose text has just changed.
+    void onTextChanged(FormField field);
+    // Hands the messages collected since the last action to this one.
+    FormAction finish();
+
+    FormTexts m_texts;
+    StabilityMargin m_margin = StabilityMargin::Medium;
+    ResistorSeries m_series = ResistorSeries::E24;
+
+    // The inputs as last read; they persist across actions as the window's do.
+    int m_refdv = 0;
+    int m_synr = 0;
+    float m_oscillatorMHz = 0.0f;
+
+    DeviceConstants m_device;
+    std::optional<CompletedDesign> m_shownDesign;
+    std::vector<std::string> m_messages;
+};
 
 }  // namespace core

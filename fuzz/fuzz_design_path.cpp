@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/c_scan.h"
 #include "core/clock_model.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
-#include "platform/c_scan.h"
 
 namespace {
 
@@ -153,13 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int refdv = 0;
     int synr = 0;
     float oscillatorMHz = 0.0f;
-    if (platform::scanInt(refdvText, refdv) != 1 || refdv < 0 || refdv > 15) {
+    if (core::scanInt(refdvText, refdv) != 1 || refdv < 0 || refdv > 15) {
         return 0;
     }
-    if (platform::scanInt(synrText, synr) != 1 || synr < 0 || synr > 63) {
+    if (core::scanInt(synrText, synr) != 1 || synr < 0 || synr > 63) {
         return 0;
     }
-    if (platform::scanFloat(oscillatorText, oscillatorMHz) != 1 || !(oscillatorMHz > 0.0f)) {
+    if (core::scanFloat(oscillatorText, oscillatorMHz) != 1 || !(oscillatorMHz > 0.0f)) {
         return 0;
     }
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/c_scan.h"
 #include "core/engineering_value.h"
-#include "platform/c_scan.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void checkOscillator(std::string_view text) {
         return;
     }
     float windowValue = 0.0f;
-    check(platform::scanFloat(text, windowValue) == 1);
+    check(core::scanFloat(text, windowValue) == 1);
     check(std::bit_cast<std::uint32_t>(windowValue) ==
           std::bit_cast<std::uint32_t>(read.megahertz));
     check(read.megahertz > 0.0f);

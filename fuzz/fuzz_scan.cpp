@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/c_scan.h"
+#include "core/c_scan.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int countWithoutNumber(const std::string& text) {
 // documented to stop at, and what the reference sees.
 void checkInt(std::string_view bytes, const std::string& text) {
     int target = kIntSentinel;
-    const int count = platform::scanInt(bytes, target);
+    const int count = core::scanInt(bytes, target);
 
     char* end = nullptr;
     errno = 0;
@@ -61,7 +61,7 @@ void checkInt(std::string_view bytes, const std::string& text) {
 
 void checkFloat(std::string_view bytes, const std::string& text) {
     float target = std::bit_cast<float>(kFloatSentinelBits);
-    const int count = platform::scanFloat(bytes, target);
+    const int count = core::scanFloat(bytes, target);
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(target);
 
     // strtof also knows inf, nan and hexadecimal floats, which "%f" here does not: only texts

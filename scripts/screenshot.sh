@@ -3,9 +3,18 @@
 # private Xvfb with a window manager, the worked design typed in (8 MHz, REFDV 0, SYNR 2, Medium,
 # E24) and calculated; then Ctrl+L opens the Loop Analysis window beside it and both windows are
 # taken together; last the register finder on a display of its own.
+# Last, docs/web.png: the page (make web) with the same design, in headless Chromium.
 # Needs: xvfb openbox xdotool imagemagick (apt-get install --no-install-recommends ...).
+# `scripts/screenshot.sh --web` takes only the page's picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+web_shot() {
+    node web/tools/screenshot.mjs --site build-web/site --out "${WEB_SCREENSHOT:-docs/web.png}"
+}
+if [ "${1:-}" = "--web" ]; then
+    web_shot
+    exit 0
+fi
 program=${1:-build/ui/torvo-pll-filter}
 out=${2:-docs/screenshot.png}
 analysis_out=${3:-docs/analysis.png}
@@ -70,3 +79,5 @@ xdotool type --delay 60 "24"
 sleep 0.5
 import -frame -window "$finder" "$finder_out"
 echo "wrote $finder_out"
+
+web_shot

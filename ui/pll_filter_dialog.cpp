@@ -22,13 +22,6 @@ using platform::DDX_Radio;
 using platform::DDX_Text;
 using platform::Notification;
 
-namespace {
-
-constexpr int kMaxOscChars = 6;
-constexpr int kMaxRegisterChars = 2;
-
-}  // namespace
-
 const std::array<platform::MessageMapEntry<CPllFilterDialog>, 10> CPllFilterDialog::kMessageMap{{
     {Notification::Clicked, IDC_CALCULATE, &CPllFilterDialog::OnCalculate},
     {Notification::Change, IDC_OSC_FREQ, &CPllFilterDialog::OnChangeOscFreq},
@@ -58,11 +51,11 @@ void CPllFilterDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_BUS_FREQ, m_strBusFreq);
     DDX_Radio(pDX, IDC_SERIES_E12, m_nSeriesE12);
     DDX_Text(pDX, IDC_OSC_FREQ, m_strOscFreq);
-    DDV_MaxChars(pDX, m_strOscFreq, kMaxOscChars);
+    DDV_MaxChars(pDX, m_strOscFreq, core::kOscillatorMaxChars);
     DDX_Text(pDX, IDC_REFDV, m_strRefdv);
-    DDV_MaxChars(pDX, m_strRefdv, kMaxRegisterChars);
+    DDV_MaxChars(pDX, m_strRefdv, core::kRegisterMaxChars);
     DDX_Text(pDX, IDC_SYNR, m_strSynr);
-    DDV_MaxChars(pDX, m_strSynr, kMaxRegisterChars);
+    DDV_MaxChars(pDX, m_strSynr, core::kRegisterMaxChars);
     DDX_Radio(pDX, IDC_MARGIN_MEDIUM, m_nMarginMedium);
     DDX_Radio(pDX, IDC_MARGIN_HIGH, m_nMarginHigh);
     DDX_Radio(pDX, IDC_MARGIN_LOW, m_nMarginLow);

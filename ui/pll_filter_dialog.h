@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/calculator_rules.h"
 #include "core/clock_model.h"
 #include "core/design_report.h"
 #include "platform/dialog.h"
@@ -114,14 +115,7 @@ private:
 
     static const std::array<platform::MessageMapEntry<CPllFilterDialog>, 10> kMessageMap;
 
-    // What a register field accepts and how it refuses the rest.
-    struct RegisterRules {
-        int maximum;
-        const char* tooLargeMessage;
-        const char* invalidMessage;
-    };
-
-    void onRegisterChanged(const RegisterRules& rules, platform::CString& text, int& value,
+    void onRegisterChanged(const core::RegisterRules& rules, platform::CString& text, int& value,
                            platform::CString& otherText, int& otherValue);
     void fillRegister(platform::CString& text, int& value);
     void showBusFrequency();
@@ -129,6 +123,7 @@ private:
     void clearResults();
     void selectMargin(core::StabilityMargin margin);
     void selectSeries(core::ResistorSeries series);
+    platform::CString& inputText(core::FormField field);
     void rejectInput(platform::CString& text, const char* message);
     void showError(const char* message);
     void placeBeside(QWidget* window) const;

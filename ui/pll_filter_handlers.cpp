@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "core/c_scan.h"
+#include "core/calculator_rules.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
-#include "platform/c_scan.h"
 
 // The calculator's handlers: the three input fields judged as they change, Calculate, and the
 // five option buttons.
@@ -13,12 +14,8 @@ using platform::CString;
 
 namespace {
 
-int scanInt(const CString& text, int& target) {
-    return platform::scanInt(text.toStdString(), target);
-}
-
 int scanFloat(const CString& text, float& target) {
-    return platform::scanFloat(text.toStdString(), target);
+    return core::scanFloat(text.toStdString(), target);
 }
 
 CString toCString(const std::string& text) {
@@ -31,16 +28,10 @@ void CPllFilterDialog::OnCalculate() {
     UpdateData(true);
 
     // The change handlers keep the registers in range, so only readability is checked here.
-    if (m_strRefdv.isEmpty() || scanInt(m_strRefdv, m_nRefdv) != 1) {
-        rejectInput(m_strRefdv, "Enter valid REFDV value!");
-        return;
-    }
-    if (m_strSynr.isEmpty() || scanInt(m_strSynr, m_nSynr) != 1) {
-        rejectInput(m_strSynr, "Enter valid SYNR value!");
-        return;
-    }
-    if (scanFloat(m_strOscFreq, m_fOscMHz) != 1 || !(m_fOscMHz > 0.0f)) {
-        rejectInput(m_strOscFreq, "Enter valid Oscillator Frequency!");
+    if (const auto refusal =
+            core::refuseCalculateInputs(m_strOscFreq.toStdString(), m_strRefdv.toStdString(),
+                                        m_strSynr.toStdString(), m_fOscMHz, m_nRefdv, m_nSynr)) {
+        rejectInput(inputText(refusal->field), refusal->message);
         return;
     }
 
@@ -53,7 +44,7 @@ void CPllFilterDialog::OnCalculate() {
 
     // A refused design changes no text, so the window keeps showing what led to it.
     if (core::isOverBusLimit(clock)) {
-        showError("Maximum CPU Bus Frequency is 25MHz!");
+        showError(core::kBusLimitMessage);
         UpdateData(false);
         return;
     }
@@ -90,12 +81,13 @@ void CPllFilterDialog::OnChangeOscFreq() {
     } else {
         fillRegister(m_strRefdv, m_nRefdv);
         fillRegister(m_strSynr, m_nSynr);
-        const int count = scanFloat(m_strOscFreq, m_fOscMHz);
-        if (count != 1 || m_fOscMHz < 0.0f) {
-            showError("Enter valid Oscillator Frequency!");
+        const core::TypedOscillator judged =
+            core::judgeTypedOscillator(m_strOscFreq.toStdString(), m_fOscMHz);
+        if (judged == core::TypedOscillator::Refused) {
+            showError(core::kInvalidOscillatorMessage);
             m_strOscFreq = "";
             m_strBusFreq = "";
-        } else if (m_fOscMHz == 0.0f) {
+        } else if (judged == core::TypedOscillator::Zero) {
             // A frequency of 0 is a step on the way to 0.5 and the like, not a mistake.
             m_strBusFreq = "";
         } else {
@@ -111,15 +103,11 @@ void CPllFilterDialog::OnChangeOscFreq() {
 void CPllFilterDialog::OnChangeBusFreq() {}
 
 void CPllFilterDialog::OnChangeRefdv() {
-    static constexpr RegisterRules kRefdvRules{15, "Maximum REFDV value is 15",
-                                               "Enter valid REFDV value"};
-    onRegisterChanged(kRefdvRules, m_strRefdv, m_nRefdv, m_strSynr, m_nSynr);
+    onRegisterChanged(core::kRefdvRules, m_strRefdv, m_nRefdv, m_strSynr, m_nSynr);
 }
 
 void CPllFilterDialog::OnChangeSynr() {
-    static constexpr RegisterRules kSynrRules{63, "Maximum SYNR value is 63",
-                                              "Enter valid SYNR value"};
-    onRegisterChanged(kSynrRules, m_strSynr, m_nSynr, m_strRefdv, m_nRefdv);
+    onRegisterChanged(core::kSynrRules, m_strSynr, m_nSynr, m_strRefdv, m_nRefdv);
 }
 
 void CPllFilterDialog::OnMarginLow() {
@@ -144,18 +132,15 @@ void CPllFilterDialog::OnSeriesE24() {
 
 // An emptied register stays empty, without a message, until another input changes: the user is
 // probably about to type a new value.
-void CPllFilterDialog::onRegisterChanged(const RegisterRules& rules, CString& text, int& value,
-                                         CString& otherText, int& otherValue) {
+void CPllFilterDialog::onRegisterChanged(const core::RegisterRules& rules, CString& text,
+                                         int& value, CString& otherText, int& otherValue) {
     UpdateData(true);
 
     if (text.isEmpty()) {
         m_strBusFreq = "";
     } else {
-        // A failed reading keeps the previous value, which is always in range, so it ends up
-        // in the "valid value" message rather than the maximum.
-        const int count = scanInt(text, value);
-        if (value > rules.maximum || value < 0 || count != 1) {
-            showError(value > rules.maximum ? rules.tooLargeMessage : rules.invalidMessage);
+        if (const char* refusal = core::refuseRegister(rules, text.toStdString(), value)) {
+            showError(refusal);
             text = "";
             value = 0;
             m_strBusFreq = "";
@@ -170,7 +155,7 @@ void CPllFilterDialog::onRegisterChanged(const RegisterRules& rules, CString& te
 }
 
 void CPllFilterDialog::fillRegister(CString& text, int& value) {
-    if (text.isEmpty() || scanInt(text, value) != 1) {
+    if (!core::readsRegister(text.toStdString(), value)) {
         value = 0;
         text = "0";
     }
@@ -220,6 +205,18 @@ void CPllFilterDialog::selectSeries(core::ResistorSeries series) {
     m_nSeriesE24 = series == core::ResistorSeries::E24 ? kChecked : kUnchecked;
     clearResults();
     UpdateData(false);
+}
+
+CString& CPllFilterDialog::inputText(core::FormField field) {
+    switch (field) {
+        case core::FormField::Refdv:
+            return m_strRefdv;
+        case core::FormField::Synr:
+            return m_strSynr;
+        case core::FormField::Oscillator:
+            break;
+    }
+    return m_strOscFreq;
 }
 
 void CPllFilterDialog::rejectInput(CString& text, const char* message) {

@@ -18,9 +18,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/c_scan.h"
 #include "core/design_report.h"
 #include "core/oscillator_text.h"
-#include "platform/c_scan.h"
 #include "ui/candidate_table_model.h"
 #include "ui/pll_filter_dialog.h"
 
@@ -35,7 +35,7 @@ constexpr const char* kDefaultWithinPct = "0.5";
 // reading is no frequency either.
 std::optional<float> readOscillator(const QString& text) {
     float megahertz = 0.0f;
-    if (platform::scanFloat(text.toStdString(), megahertz) != 1 || !(megahertz > 0.0f) ||
+    if (core::scanFloat(text.toStdString(), megahertz) != 1 || !(megahertz > 0.0f) ||
         !std::isfinite(megahertz)) {
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/c_scan.h"
+#include "core/c_scan.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST(ParseOscillatorMHz, ReadsAWholeNumberExactlyAsTheWindowDoes) {
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         float windowValue = 0.0f;
-        ASSERT_EQ(platform::scanFloat(text, windowValue), 1);
+        ASSERT_EQ(core::scanFloat(text, windowValue), 1);
         const core::OscillatorValue read = core::parseOscillatorMHz(text);
         ASSERT_EQ(read.error, ReadError::None);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(read.megahertz),

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/c_scan.h"
 #include "core/clock_model.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
 #include "dialog_fixture.h"
-#include "platform/c_scan.h"
 
 namespace {
 
@@ -99,11 +99,11 @@ QString qText(const std::string& text) {
 }
 
 int scanInt(const QString& text, int& target) {
-    return platform::scanInt(text.toStdString(), target);
+    return core::scanInt(text.toStdString(), target);
 }
 
 int scanFloat(const QString& text, float& target) {
-    return platform::scanFloat(text.toStdString(), target);
+    return core::scanFloat(text.toStdString(), target);
 }
 
 // A register text's value when it reads as one from 0 to `maximum`.

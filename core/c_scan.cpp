@@ -1,12 +1,11 @@
-#include "platform/c_scan.h"
+#include "core/c_scan.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <system_error>
 
-namespace platform {
+namespace core {
 
 static_assert(sizeof(int) == 4, "the register values are read into 32-bit integers");
 
@@ -73,33 +72,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The power of ten just above a non-zero decimal number: 0.1 <= number / 10^result < 1. Its sign
-// tells an overflow from an underflow. The exponent may be saturated, because far out of the
-// float range only its sign matters.
-long long decimalMagnitude(std::string_view integerDigits, std::string_view fractionDigits,
-                           long long exponent) {
-    const std::size_t firstInteger = integerDigits.find_first_not_of('0');
-    if (firstInteger != std::string_view::npos) {
-        return static_cast<long long>(integerDigits.size() - firstInteger) + exponent;
-    }
-    const std::size_t firstFraction = fractionDigits.find_first_not_of('0');
-    if (firstFraction == std::string_view::npos) {
-        return 0;  // a zero is within range whatever its exponent
-    }
-    return exponent - static_cast<long long>(firstFraction);
-}
-
-long long saturatedExponent(std::string_view digits, bool negative) {
-    constexpr long long kSaturation = 1'000'000'000;
-    long long value = 0;
-    for (const char c : digits) {
-        if (value < kSaturation) {
-            value = value * 10 + (c - '0');
-        }
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 int scanInt(std::string_view text, int& target) {
@@ -159,29 +131,23 @@ int scanFloat(std::string_view text, float& target) {
         return 0;
     }
 
-    long long exponent = 0;
     if (in.peek() == 'e' || in.peek() == 'E') {
         const char sign = in.peek(1);
         const std::size_t signLength = (sign == '+' || sign == '-') ? 1 : 0;
         if (isDecimalDigit(in.peek(1 + signLength))) {
             in.advance(1 + signLength);
-            const std::size_t exponentStart = in.pos();
             in.takeDecimalDigits();
-            exponent = saturatedExponent(in.slice(exponentStart), sign == '-');
         }
     }
 
-    // from_chars rounds the decimal text once, correctly, and does not look at the locale. The
-    // sign is applied afterwards because from_chars refuses a leading +.
+    // fast_float rounds the decimal text once, correctly, and does not look at the locale; a
+    // magnitude out of the float range comes back as an infinity or a zero, as the rounding gives
+    // it. The sign is applied afterwards because from_chars refuses a leading +.
     const std::string_view number = in.slice(numberStart);
     float value = 0.0f;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const bool overflow = decimalMagnitude(integerDigits, fractionDigits, exponent) > 0;
-        value = overflow ? std::numeric_limits<float>::infinity() : 0.0f;
-    }
+    fast_float::from_chars(number.data(), number.data() + number.size(), value);
     target = negative ? -value : value;
     return 1;
 }
 
-}  // namespace platform
+}  // namespace core

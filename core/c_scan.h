@@ -16,7 +16,7 @@
 // Reading stops at the first character that cannot continue the number; the rest is ignored. The
 // text ends at its first NUL character, as a C string would.
 
-namespace platform {
+namespace core {
 
 // "%i" into a 32-bit signed integer: an optional sign, then 0x or 0X with hexadecimal digits, a
 // leading 0 with octal digits, or decimal digits.
@@ -42,4 +42,4 @@ int scanInt(std::string_view text, int& target);
 // ("1e-50").
 int scanFloat(std::string_view text, float& target);
 
-}  // namespace platform
+}  // namespace core

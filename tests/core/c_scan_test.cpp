@@ -1,4 +1,4 @@
-#include "platform/c_scan.h"
+#include "core/c_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using platform::scanFloat;
-using platform::scanInt;
+using core::scanFloat;
+using core::scanInt;
 
 constexpr int kIntSentinel = 4242;
 constexpr float kFloatSentinel = 4242.5f;

@@ -1,0 +1,61 @@
+// The calculator's event listeners: editing in the three input fields, clicks on the options,
+// Calculate (its button or Enter in any field).
+
+import type { FieldName } from "../core_types";
+import type { CalculatorSession } from "./session";
+import { fieldNames, marginNames, seriesNames, type CalculatorView } from "./view";
+
+// Insertions go through the core, which decides what the field keeps; a typed key and a paste
+// follow different rules there. Deletions happen natively and are reported as the new text.
+function insertionKind(inputType: string): "typed" | "pasted" | undefined {
+    switch (inputType) {
+    case "insertText":
+        return "typed";
+    case "insertFromPaste":
+    case "insertFromPasteAsQuotation":
+    case "insertFromDrop":
+    case "insertReplacementText":
+    case "insertFromYank":
+        return "pasted";
+    default:
+        return undefined;
+    }
+}
+
+function insertedText(event: InputEvent): string {
+    return event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
+}
+
+function listenToField(view: CalculatorView, session: CalculatorSession, field: FieldName): void {
+    const input = view.texts[field];
+    input.addEventListener("beforeinput", (event) => {
+        const kind = insertionKind(event.inputType);
+        if (kind !== undefined) {
+            event.preventDefault();
+            session.insertAtSelection(field, insertedText(event), kind === "pasted");
+        } else if (event.inputType.startsWith("history")) {
+            // The field's undo history holds texts the core never saw; the core's form is the
+            // only record of the field.
+            event.preventDefault();
+        }
+    });
+    input.addEventListener("input", () => session.changed(field));
+}
+
+export function listen(view: CalculatorView, session: CalculatorSession): void {
+    for (const field of fieldNames) {
+        listenToField(view, session, field);
+    }
+    // A click, not a change: clicking the option that is already checked runs its action too.
+    for (const margin of marginNames) {
+        view.margins[margin].addEventListener("click", () => session.clickMargin(margin));
+    }
+    for (const series of seriesNames) {
+        view.series[series].addEventListener("click", () => session.clickSeries(series));
+    }
+    // The Calculate button submits the form, and so does Enter in any of its fields.
+    view.form.addEventListener("submit", (event) => {
+        event.preventDefault();
+        session.calculate();
+    });
+}

@@ -1,0 +1,104 @@
+// The calculator's user actions. Each action asks the core's form what happens, shows the
+// resulting texts and options, puts that action's messages in the alert (none: empty), and
+// reports the new inputs so that the address can follow them.
+
+import type {
+    CalculatorForm, CoreModule, FieldName, FormAction, MarginName, SeriesName,
+} from "../core_types";
+import type { Notices } from "../notices";
+import { marginNames, seriesNames, showOptions, showTexts, type CalculatorView } from "./view";
+
+export interface ShownInputs {
+    readonly texts: Readonly<Record<FieldName, string>>;
+    readonly margin: MarginName;
+    readonly series: SeriesName;
+}
+
+// What a link asks for: each text pasted over its whole field, then the options clicked.
+export interface LinkRequest {
+    readonly texts: Partial<Record<FieldName, string>>;
+    readonly margin?: MarginName;
+    readonly series?: SeriesName;
+}
+
+export class CalculatorSession {
+    private readonly form: CalculatorForm;
+
+    constructor(private readonly core: CoreModule, private readonly view: CalculatorView,
+                private readonly notices: Notices, private readonly onInputs: (inputs: ShownInputs) => void) {
+        this.form = new core.CalculatorForm();
+        this.show([]);
+    }
+
+    // Characters typed, pasted or dropped into a field, replacing its selection. The caret goes
+    // behind what the field kept of them.
+    insertAtSelection(field: FieldName, inserted: string, pasted: boolean): void {
+        const input = this.view.texts[field];
+        const start = input.selectionStart ?? input.value.length;
+        const end = input.selectionEnd ?? start;
+        const prefix = input.value.slice(0, start);
+        const insertion = this.form.insert(this.core.FormField[field], prefix, inserted,
+                                           input.value.slice(end), pasted);
+        this.show(insertion.messages);
+        if (insertion.accepted) {
+            const caret = prefix.length + insertion.insertedKept.length;
+            input.setSelectionRange(caret, caret);
+        }
+    }
+
+    // The field's text changed by itself (Backspace, Delete, cut).
+    changed(field: FieldName): void {
+        const action = this.form.changeText(this.core.FormField[field], this.view.texts[field].value);
+        this.show(action.messages);
+    }
+
+    clickMargin(margin: MarginName): void {
+        this.show(this.form.clickMargin(this.core.StabilityMargin[margin]).messages);
+    }
+
+    clickSeries(series: SeriesName): void {
+        this.show(this.form.clickSeries(this.core.ResistorSeries[series]).messages);
+    }
+
+    calculate(): void {
+        this.show(this.form.calculate().messages);
+    }
+
+    // Opening a link is one action: its messages all go into the alert together.
+    open(request: LinkRequest): void {
+        const actions: FormAction[] = [];
+        for (const field of ["osc", "refdv", "synr"] as const) {
+            const text = request.texts[field];
+            if (text !== undefined) {
+                actions.push(this.form.insert(this.core.FormField[field], "", text, "", true));
+            }
+        }
+        if (request.margin !== undefined) {
+            actions.push(this.form.clickMargin(this.core.StabilityMargin[request.margin]));
+        }
+        if (request.series !== undefined) {
+            actions.push(this.form.clickSeries(this.core.ResistorSeries[request.series]));
+        }
+        actions.push(this.form.calculate());
+        this.show(actions.flatMap((action) => action.messages));
+    }
+
+    inputs(): ShownInputs {
+        const texts = this.form.texts();
+        const margin = this.form.margin();
+        const series = this.form.series();
+        return {
+            texts: { osc: texts.osc, refdv: texts.refdv, synr: texts.synr },
+            margin: marginNames.find((name) => this.core.StabilityMargin[name] === margin) ?? "medium",
+            series: seriesNames.find((name) => this.core.ResistorSeries[name] === series) ?? "e24",
+        };
+    }
+
+    private show(messages: readonly string[]): void {
+        showTexts(this.view, this.form.texts());
+        const inputs = this.inputs();
+        showOptions(this.view, inputs.margin, inputs.series);
+        this.notices.showMessages(messages);
+        this.onInputs(inputs);
+    }
+}

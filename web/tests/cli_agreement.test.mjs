@@ -1,0 +1,46 @@
+// The page shows the command line's texts for the same inputs: one core, one set of texts.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { openBrowser, openCalculator, readCalculator, repoDir } from "./support/page.mjs";
+
+const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
+
+let env;
+before(async () => { env = await openBrowser(); });
+after(() => env?.close());
+
+// Inputs across the margins, series, dividers and oscillator texts (a fraction, an exponent,
+// the bus limit itself).
+const designs = [
+    { osc: "8", refdv: "0", synr: "2", margin: "medium", series: "e24" },
+    { osc: "8", refdv: "0", synr: "2", margin: "low", series: "e12" },
+    { osc: "16", refdv: "1", synr: "2", margin: "high", series: "e24" },
+    { osc: "4", refdv: "0", synr: "5", margin: "high", series: "e12" },
+    { osc: "14.745", refdv: "3", synr: "5", margin: "low", series: "e24" },
+    { osc: "1e1", refdv: "1", synr: "4", margin: "medium", series: "e12" },
+    { osc: "3.6864", refdv: "0", synr: "5", margin: "medium", series: "e24" },
+    { osc: "25", refdv: "15", synr: "15", margin: "low", series: "e24" },
+    { osc: "7.3728", refdv: "7", synr: "20", margin: "high", series: "e24" },
+    { osc: "0.5", refdv: "0", synr: "49", margin: "medium", series: "e12" },
+];
+
+for (const design of designs) {
+    const fragment = `#${Object.entries(design).map(([key, value]) => `${key}=${encodeURIComponent(value)}`).join("&")}`;
+    test(`the command line's texts for ${fragment}`, async () => {
+        const report = JSON.parse(execFileSync(cli, [
+            "design", "--json", "--osc", design.osc, "--refdv", design.refdv, "--synr", design.synr,
+            "--margin", design.margin, "--series", design.series,
+        ], { encoding: "utf8" }));
+        const page = await openCalculator(env.browser, env.url, fragment);
+        const shown = await readCalculator(page);
+        assert.deepEqual(shown.messages, []);
+        const { bus, r, c, cp, lock } = shown.texts;
+        assert.deepEqual({ bus, r, c, cp, lock }, {
+            bus: report.texts.bus, r: report.texts.r, c: report.texts.c, cp: report.texts.cp, lock: report.texts.lock_time,
+        });
+        await page.close();
+    });
+}

@@ -1,0 +1,68 @@
+// Builds the static site: the bundled and minified script (with the core's WebAssembly loader),
+// the .wasm, styles, page, manifest, icons drawn from the project's icon art, and a service
+// worker whose cache is named after the content of this build.
+//
+//   node tools/build_site.mjs --wasm DIR --out DIR --icon SVG
+
+import { createHash } from "node:crypto";
+import { execFileSync } from "node:child_process";
+import { copyFile, mkdir, readdir, readFile, rm } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
+import * as esbuild from "esbuild";
+
+const webDir = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const { values: options } = parseArgs({
+    options: { wasm: { type: "string" }, out: { type: "string" }, icon: { type: "string" } },
+});
+for (const name of ["wasm", "out", "icon"]) {
+    if (options[name] === undefined) {
+        throw new Error(`build_site: --${name} is required`);
+    }
+}
+const out = path.resolve(options.out);
+const coreScript = path.resolve(options.wasm, "torvo_core.js");
+const common = { bundle: true, minify: true, target: "es2022", legalComments: "none", logLevel: "warning" };
+
+await rm(out, { recursive: true, force: true });
+await mkdir(out, { recursive: true });
+
+await esbuild.build({
+    ...common,
+    entryPoints: [path.join(webDir, "src/main.ts")],
+    outfile: path.join(out, "app.js"),
+    format: "esm",
+    alias: { "torvo-core-module": coreScript },
+});
+await esbuild.build({
+    ...common,
+    entryPoints: [path.join(webDir, "static/styles.css")],
+    outfile: path.join(out, "styles.css"),
+});
+await copyFile(path.resolve(options.wasm, "torvo_core.wasm"), path.join(out, "torvo_core.wasm"));
+for (const file of ["index.html", "manifest.webmanifest"]) {
+    await copyFile(path.join(webDir, "static", file), path.join(out, file));
+}
+for (const size of [192, 512]) {
+    execFileSync("rsvg-convert", ["-w", `${size}`, "-h", `${size}`, "-o",
+                                  path.join(out, `icon-${size}.png`), path.resolve(options.icon)]);
+}
+
+// The service worker last: its cache name is the digest of every other file.
+const files = (await readdir(out)).sort();
+const digest = createHash("sha256");
+for (const file of files) {
+    digest.update(file).update("\0").update(await readFile(path.join(out, file)));
+}
+await esbuild.build({
+    ...common,
+    entryPoints: [path.join(webDir, "src/worker/sw.ts")],
+    outfile: path.join(out, "sw.js"),
+    format: "iife",
+    define: {
+        CACHE_NAME: JSON.stringify(`torvo-pll-${digest.digest("hex").slice(0, 16)}`),
+        SITE_FILES: JSON.stringify(["./", ...files]),
+    },
+});
+console.log(`Site built in ${out}`);
