@@ -1,5 +1,7 @@
 #include "core/analysis_texts.h"
 
+#include "core/design_report.h"
+
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
@@ -152,6 +154,17 @@ std::string formatPartValue(double value, Quantity quantity) {
 
 const FigurePresentation& presentationOf(Figure figure) {
     return kPresentation[static_cast<std::size_t>(figure)];
+}
+
+std::string analysedDesignText(std::string_view oscillatorText, const DesignInputs& inputs,
+                               const ClockFrequencies& clock, const ResultTexts& texts) {
+    return fmt::format(
+        "{} MHz oscillator, REFDV {}, SYNR {}: reference {}, loop division {}, bus {} MHz; {} "
+        "margin, {} series.\nDesigned: R {}, C {}, Cp {}; calculator's lock time {} ms.",
+        oscillatorText, inputs.refdv, inputs.synr,
+        formatQuantity(clock.referenceMHz * 1e6, DisplayUnit::Hertz), clock.loopDivision,
+        texts.busFreq, marginName(inputs.margin), seriesName(inputs.series), texts.rValue,
+        texts.cValue, texts.cpValue, texts.lockValue);
 }
 
 double stepTimeSpanSeconds(const LoopFigures& figures, double lockTimeSeconds) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/clock_model.h"
 #include "core/engineering_value.h"
 #include "core/loop_analysis.h"
+#include "core/presentation.h"
 
 // How the loop analysis shows numbers to people, wherever it is shown: frequencies and times with
 // an SI prefix and four significant digits, angles, levels and percentages with fixed decimals,
@@ -47,6 +49,21 @@ const FigurePresentation& presentationOf(Figure figure);
 
 // The name of the row that puts the calculator's own lock-time estimate beside the settling time.
 inline constexpr std::string_view kLockTimeRowName = "Calculator's lock time";
+
+// What the analysis says before the first design, after the calculator's inputs changed, and
+// when the loop raises no warning.
+inline constexpr std::string_view kNoDesignText =
+    "No design yet: enter the oscillator frequency, REFDV and SYNR in the calculator and press "
+    "Calculate. This window then shows how the designed loop behaves.";
+inline constexpr std::string_view kInputsChangedText =
+    "The calculator's inputs have changed: press Calculate there to refresh this analysis. "
+    "Shown here is still the last design.";
+inline constexpr std::string_view kNoWarningsText = "No warnings: the loop passes every check.";
+
+// The design on show in two lines: "8 MHz oscillator, REFDV 0, SYNR 2: reference 8.000 MHz, loop
+// division 6, bus 24.000 MHz; Medium margin, E24 series." and "Designed: R 5100 ohms, C …".
+std::string analysedDesignText(std::string_view oscillatorText, const DesignInputs& inputs,
+                               const ClockFrequencies& clock, const ResultTexts& texts);
 
 // The step plot's time span: 1.5 settling times, stretched to show the calculator's lock time
 // when that lies within ten times the response (the estimate includes charging C from the supply,

@@ -1,5 +1,7 @@
 #include "core/design_report.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -45,10 +47,8 @@ struct RoundedDecimal {
 };
 
 RoundedDecimal roundToSignificant(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string_view text(buffer.data(), result.ptr);
+    const std::string scientific = fmt::format("{:.{}e}", value, kSignificantDigits - 1);
+    const std::string_view text(scientific);
     RoundedDecimal rounded{text.front() == '-', {}, 0};
     const std::size_t mark = text.find('e');
     for (const char c : text.substr(0, mark)) {

@@ -1,7 +1,10 @@
 #include "core/engineering_value.h"
 
+#include <fast_float/fast_float.h>
+
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -128,8 +131,9 @@ Normalised normalise(const Decimal& decimal) {
     return normalised;
 }
 
-// from_chars rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
-// the type's range are decided before, so that the exponent handed over stays small.
+// fast_float rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
+// the type's range are decided before, so that the exponent handed over stays small. A nonzero
+// text that overflows to infinity or underflows to zero is out of range.
 template <typename Real>
 std::errc readNormalised(const Normalised& normalised, Real& value) {
     constexpr long long kBeyondRange = 400;
@@ -137,7 +141,11 @@ std::errc readNormalised(const Normalised& normalised, Real& value) {
         return std::errc::result_out_of_range;
     }
     const char* begin = normalised.text.data();
-    return std::from_chars(begin, begin + normalised.text.size(), value).ec;
+    const std::errc error = fast_float::from_chars(begin, begin + normalised.text.size(), value).ec;
+    if (error == std::errc{} && (std::isinf(value) || value == Real{0})) {
+        return std::errc::result_out_of_range;
+    }
+    return error;
 }
 
 struct Prefix {
