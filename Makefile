@@ -88,6 +88,7 @@ test-web: web $(BUILD)/build.ninja
 
 bench-web: web
 	node bench/web/bench.mjs --site $(BUILD_WEB)/site
+	node bench/web/analysis_bench.mjs --site $(BUILD_WEB)/site
 
 test-sanitize:
 	cmake -S . -B $(BUILD_SAN) -G Ninja -DTORVO_SANITIZE=ON -DTORVO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
