@@ -18,10 +18,10 @@ EMSDK_ENV  := NODE_PATH=/usr/share/nodejs
 # Debian packages: building and running, then what only the tests need.
 RUN_PACKAGES  := g++ cmake ninja-build make qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev \
                  fonts-dejavu-core fonts-dejavu-extra libcli11-dev nlohmann-json3-dev \
-                 libfast-float-dev
+                 libfast-float-dev libfmt-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
                  binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian dpkg-dev file \
-                 man-db
+                 man-db libmpfr-dev
 # The page: the core compiled to WebAssembly, its icons, and the browser its tests drive.
 WEB_PACKAGES  := emscripten binaryen chromium librsvg2-bin nodejs
 

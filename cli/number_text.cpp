@@ -1,14 +1,9 @@
 #include "cli/number_text.h"
 
-#include <fast_float/fast_float.h>
-#include <fmt/format.h>
-
-#include "core/shortest_text.h"
-
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
+
+#include "core/number_conversion.h"
 
 namespace cli {
 
@@ -24,12 +19,12 @@ std::string withUnit(std::string number, std::string_view prefix, std::string_vi
 }
 
 std::string significantDigits(double value) {
-    return fmt::format("{:.{}g}", value, kSignificantDigits);
+    return core::generalText(value, kSignificantDigits);
 }
 
 double readBack(const std::string& text) {
     double value = 0.0;
-    fast_float::from_chars(text.data(), text.data() + text.size(), value);
+    core::readDecimal(text.data(), text.data() + text.size(), value);
     return value;
 }
 

@@ -1,16 +1,14 @@
 #include "cli/request.h"
 
-#include <fast_float/fast_float.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
 
 #include "core/engineering_value.h"
+#include "core/number_conversion.h"
 
 namespace cli {
 
@@ -273,19 +271,9 @@ std::optional<double> plainNumber(const json& value) {
     });
     double number = 0.0;
     const char* end = text.data() + text.size();
-    const auto result =
-        plain ? fast_float::from_chars(text.data(), end, number)
-              : fast_float::from_chars_result{text.data(), std::errc::invalid_argument};
+    const auto result = plain ? core::readDecimal(text.data(), end, number)
+                              : std::from_chars_result{text.data(), std::errc::invalid_argument};
     if (result.ec != std::errc{} || result.ptr != end) {
-        return std::nullopt;
-    }
-    // A number beyond the double range, or one so small that it rounds to zero, is refused
-    // rather than taken as infinity or zero.
-    const std::string_view mantissa = std::string_view(text).substr(0, text.find_first_of("eE"));
-    const bool rangeLost =
-        std::isinf(number) ||
-        (number == 0.0 && mantissa.find_first_of("123456789") != std::string_view::npos);
-    if (rangeLost) {
         return std::nullopt;
     }
     return number;

@@ -1,8 +1,8 @@
 #include "core/analysis_texts.h"
 
 #include "core/design_report.h"
+#include "core/number_conversion.h"
 
-#include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -67,9 +67,9 @@ int decimalsFor(double magnitude, int digits) {
 
 // The magnitude a number shows with `digits` significant digits: 999.96 shows as 1000.
 double roundedMagnitude(double value, int digits) {
-    const std::string text = fmt::format("{:.{}g}", value, digits);
+    const std::string text = generalText(value, digits);
     double rounded = 0.0;
-    fast_float::from_chars(text.data(), text.data() + text.size(), rounded);
+    readDecimal(text.data(), text.data() + text.size(), rounded);
     return std::abs(rounded);
 }
 
@@ -126,7 +126,7 @@ std::string formatPartValue(double value, Quantity quantity) {
         return "n/a";
     }
     // "d.dddddddddddddde-xx": the digits and the decimal exponent of the leading digit.
-    const std::string scientific = fmt::format("{:.{}e}", value, kPartDigits - 1);
+    const std::string scientific = scientificText(value, kPartDigits - 1);
     const std::size_t exponentAt = scientific.find('e');
     std::string digits = scientific.substr(0, 1) + scientific.substr(2, exponentAt - 2);
     const int exponent = std::atoi(scientific.c_str() + exponentAt + 1);

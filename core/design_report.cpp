@@ -1,7 +1,5 @@
 #include "core/design_report.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/loop_analysis.h"
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -47,8 +46,8 @@ struct RoundedDecimal {
 };
 
 RoundedDecimal roundToSignificant(double value) {
-    const std::string scientific = fmt::format("{:.{}e}", value, kSignificantDigits - 1);
-    const std::string_view text(scientific);
+    const std::string written = scientificText(value, kSignificantDigits - 1);
+    const std::string_view text = written;
     RoundedDecimal rounded{text.front() == '-', {}, 0};
     const std::size_t mark = text.find('e');
     for (const char c : text.substr(0, mark)) {

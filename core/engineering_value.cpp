@@ -1,14 +1,12 @@
 #include "core/engineering_value.h"
 
-#include <fast_float/fast_float.h>
-
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <system_error>
+
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -131,9 +129,8 @@ Normalised normalise(const Decimal& decimal) {
     return normalised;
 }
 
-// fast_float rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
-// the type's range are decided before, so that the exponent handed over stays small. A nonzero
-// text that overflows to infinity or underflows to zero is out of range.
+// readDecimal rounds a decimal text once, correctly, whatever its length. Magnitudes far outside
+// the type's range are decided before, so that the exponent handed over stays small.
 template <typename Real>
 std::errc readNormalised(const Normalised& normalised, Real& value) {
     constexpr long long kBeyondRange = 400;
@@ -141,11 +138,7 @@ std::errc readNormalised(const Normalised& normalised, Real& value) {
         return std::errc::result_out_of_range;
     }
     const char* begin = normalised.text.data();
-    const std::errc error = fast_float::from_chars(begin, begin + normalised.text.size(), value).ec;
-    if (error == std::errc{} && (std::isinf(value) || value == Real{0})) {
-        return std::errc::result_out_of_range;
-    }
-    return error;
+    return readDecimal(begin, begin + normalised.text.size(), value).ec;
 }
 
 struct Prefix {

@@ -1,12 +1,11 @@
 #include "core/finder_query.h"
 
-#include <fast_float/fast_float.h>
-
 #include <cmath>
 
 #include "core/c_scan.h"
 #include "core/calculator_form.h"
 #include "core/loop_inputs.h"
+#include "core/number_conversion.h"
 #include "core/oscillator_text.h"
 
 namespace core {
@@ -21,7 +20,7 @@ std::optional<double> readNumber(std::string_view text) {
     }
     double value = 0.0;
     const char* end = digits.data() + digits.size();
-    const auto result = fast_float::from_chars(digits.data(), end, value);
+    const auto result = readDecimal(digits.data(), end, value);
     if (digits.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -1,7 +1,6 @@
 #include "core/loop_inputs.h"
 
-#include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -51,8 +50,7 @@ FieldReading readPercentField(std::string_view text) {
     }
     double value = 0.0;
     const char* end = number.data() + number.size();
-    const auto result =
-        fast_float::from_chars(number.data(), end, value, fast_float::chars_format::general);
+    const auto result = readDecimal(number.data(), end, value);
     const bool plain = number.find_first_of("iInN") == std::string_view::npos;
     if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end ||
         !(value >= 0.0 && value < kMaxTolerancePct)) {
@@ -62,7 +60,7 @@ FieldReading readPercentField(std::string_view text) {
 }
 
 std::string percentText(double percent) {
-    return fmt::format("{:.15g}", percent);
+    return generalText(percent, 15);
 }
 
 std::string fieldProblem(std::string_view shortName, std::string_view text,

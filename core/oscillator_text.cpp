@@ -1,6 +1,6 @@
 #include "core/oscillator_text.h"
 
-#include "core/shortest_text.h"
+#include "core/number_conversion.h"
 
 namespace core {
 

@@ -12,8 +12,8 @@ let env;
 before(async () => { env = await openBrowser(); });
 after(() => env?.close());
 
-// Inputs across the margins, series, dividers and oscillator texts (a fraction, an exponent,
-// the bus limit itself).
+// Inputs across the margins, series and dividers, with fractional and exponent oscillator texts
+// and a bus of exactly the limit.
 const designs = [
     { osc: "8", refdv: "0", synr: "2", margin: "medium", series: "e24" },
     { osc: "8", refdv: "0", synr: "2", margin: "low", series: "e12" },

@@ -27,9 +27,9 @@ const links = [
     { name: "broken percent-encoding", fragment: "#osc=%E0%A4%A&synr=2",
       texts: { ...opened, synr: "2" }, messages: noOsc, status: /percent-encoding is broken/ },
     { name: "an unknown key", fragment: "#osc=8&synr=2&<script>window.pwned=1</script>=1",
-      texts: designed8, messages: [], status: /key “<script>window\.pwned=1<\/s…” is not used/ },
+      texts: designed8, messages: [], status: /key “<script>window\.pwned” is not used/ },
     { name: "an unknown option", fragment: "#osc=8&synr=2&margin=<i>huge</i>&series=e12",
-      texts: { ...designed8, r: "5600 ohms" }, messages: [], status: /margin “<i>huge<\/i>” is not used/ },
+      texts: { ...designed8, r: "5600 ohms", lock: "Approximate lock time: 0.3 ms" }, messages: [], status: /margin “<i>huge<\/i>” is not used/ },
     { name: "a repeated key", fragment: "#osc=8&synr=2&synr=63",
       texts: designed8, messages: [], status: /second “synr” is not used/ },
 ];
