@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/presentation.h"
 
@@ -191,7 +191,9 @@ void expandInBigDecimal(std::uint64_t mantissa, int exponent, Digits& result) {
 
 // The exact expansion of a finite, non-negative double, rounded to 17 significant digits.
 Digits significantDigits(double magnitude) {
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    // memcpy rather than std::bit_cast, which the browser build's C++ library lacks.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
     const int biasedExponent = static_cast<int>(bits >> 52);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = -1074;
