@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -191,7 +192,7 @@ void expandInBigDecimal(std::uint64_t mantissa, int exponent, Digits& result) {
 
 // The exact expansion of a finite, non-negative double, rounded to 17 significant digits.
 Digits significantDigits(double magnitude) {
-    // memcpy rather than std::bit_cast, which the browser build's C++ library lacks.
+    // memcpy rather than std::bit_cast, which the browser build's C++ library (libc++ 13) lacks.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int biasedExponent = static_cast<int>(bits >> 52);
