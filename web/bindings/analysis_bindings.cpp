@@ -217,16 +217,26 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         result.set("error", std::string("Correct the parts and tolerances first."));
         return result;
     }
+    // A part whose field still shows the designed value is the designed part, exactly as
+    // torvo-pll takes it without the option (Cp: a tenth of the C used); any other goes along.
     const core::LoopParameters designed = core::loopParametersOf(shown.clock, shown.design);
-    const auto differing = [](double value, double design) -> std::optional<double> {
-        return value == design ? std::nullopt : std::optional<double>(value);
+    const auto edited = [&](const char* key, double designedValue, core::Quantity quantity,
+                            std::size_t index) -> std::optional<double> {
+        if (texts[key].as<std::string>() == core::formatPartValue(designedValue, quantity)) {
+            return std::nullopt;
+        }
+        return read.values[index];
     };
     cli::ShownInputs inputs{shown.oscillatorText, shown.inputs.refdv, shown.inputs.synr,
                             shown.inputs.margin, shown.inputs.series};
-    inputs.resistanceOhms = differing(read.values[0], designed.resistanceOhms);
-    inputs.capacitanceFarads = differing(read.values[1], designed.capacitanceFarads);
-    // Cp goes along whenever it is not a tenth of the C analysed, torvo-pll's default.
-    inputs.parallelCapacitanceFarads = differing(read.values[2], read.values[1] / 10.0);
+    inputs.resistanceOhms = edited("r", designed.resistanceOhms, core::Quantity::Resistance, 0);
+    inputs.capacitanceFarads =
+        edited("c", designed.capacitanceFarads, core::Quantity::Capacitance, 1);
+    inputs.parallelCapacitanceFarads =
+        edited("cp", designed.parallelCapacitanceFarads, core::Quantity::Capacitance, 2);
+    if (inputs.capacitanceFarads && !inputs.parallelCapacitanceFarads) {
+        inputs.parallelCapacitanceFarads = read.values[2];
+    }
     inputs.tolerances = tolerancesOf(read);
     try {
         result.set("text", cli::shownExport(inputs, static_cast<cli::ShownExport>(format)));

@@ -80,6 +80,10 @@ async function start(): Promise<void> {
     });
     window.addEventListener("hashchange", () => openLink(location.hash));
     enable(view, maxChars);
+    // The analysis's and the finder's controls that work without a design, once the core is here.
+    for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement>("[data-ready]")) {
+        control.disabled = false;
+    }
     document.getElementById("analysis")?.setAttribute("aria-busy", "false");
     document.getElementById("finder")?.setAttribute("aria-busy", "false");
     // For bench/web: the moment the calculator takes input, counted from the navigation.
