@@ -18,20 +18,20 @@ struct ExportCase {
 
 std::vector<ExportCase> exportCases() {
     cli::ShownInputs worked{"8", 0, 2};
-    cli::ShownInputs parts{"16", 1, 5, core::StabilityMargin::High, core::ResistorSeries::E12};
+    cli::ShownInputs parts{"16", 1, 2, core::StabilityMargin::High, core::ResistorSeries::E12};
     parts.resistanceOhms = 10e3;
     parts.capacitanceFarads = 4.7e-9;
     parts.parallelCapacitanceFarads = 470e-12;
     parts.tolerances = {1.0, 2.5, 3.0};
-    cli::ShownInputs crystal{"14.318", 3, 9, core::StabilityMargin::Low};
+    cli::ShownInputs crystal{"14.318", 3, 5, core::StabilityMargin::Low};
     crystal.resistanceOhms = 4.7e3;
     return {
         {worked, {"--osc", "8", "--refdv", "0", "--synr", "2"}},
-        {parts, {"--osc",    "16",  "--refdv", "1",   "--synr",     "5",   "--margin", "high",
+        {parts, {"--osc",    "16",  "--refdv", "1",   "--synr",     "2",   "--margin", "high",
                  "--series", "e12", "--r",     "10k", "--c",        "4n7", "--cp",     "470p",
                  "--tol-r",  "1",   "--tol-c", "2.5", "--tol-gain", "3"}},
         {crystal,
-         {"--osc", "14.318", "--refdv", "3", "--synr", "9", "--margin", "low", "--r", "4k7"}},
+         {"--osc", "14.318", "--refdv", "3", "--synr", "5", "--margin", "low", "--r", "4k7"}},
     };
 }
 

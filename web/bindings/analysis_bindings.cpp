@@ -319,6 +319,15 @@ std::string designLine(const core::CompletedDesign& shown) {
     return core::analysedDesignText(shown.oscillatorText, shown.inputs, shown.clock, shown.texts);
 }
 
+// The SI prefix that shows a magnitude with one to three integer digits: {factor, symbol}.
+val siPrefix(double magnitude) {
+    const core::SiPrefix prefix = core::siPrefixFor(magnitude);
+    val object = val::object();
+    object.set("factor", prefix.factor);
+    object.set("symbol", std::string(prefix.symbol));
+    return object;
+}
+
 // "Medium margin, E24 series": the calculator's options that the finder follows.
 std::string optionCaptions(core::StabilityMargin margin, core::ResistorSeries series) {
     return std::string(core::marginName(margin)) + " margin, " +
@@ -360,6 +369,7 @@ EMSCRIPTEN_BINDINGS(loop_analysis) {
     emscripten::function("analysisTexts", &analysisTexts);
     emscripten::function("designLine", &designLine);
     emscripten::function("optionCaptions", &optionCaptions);
+    emscripten::function("siPrefix", &siPrefix);
     emscripten::function("bodeReadout", &core::bodeReadoutText);
     emscripten::function("stepReadout", &core::stepReadoutText);
     emscripten::function("analyse", &analyse);

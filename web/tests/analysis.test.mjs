@@ -33,6 +33,15 @@ async function readAnalysis(page) {
     });
 }
 
+// Enters the whole text at once, as a paste does.
+async function pasteField(page, name, text) {
+    await page.evaluate((id, value) => {
+        const input = document.getElementById(id);
+        input.value = value;
+        input.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste" }));
+    }, `loop-${name}`, text);
+}
+
 async function setField(page, name, text) {
     await page.evaluate((id, value) => {
         const input = document.getElementById(id);
@@ -88,7 +97,7 @@ test("10 kΩ, 4.7 nF and 470 pF raise phase-margin-low and damping-high; a bad p
     const good = await readAnalysis(page);
     assert.ok(good.warnings.includes("phase-margin-low"), good.warnings);
     assert.ok(good.warnings.includes("damping-high"), good.warnings);
-    await setField(page, "r", "4x7");
+    await pasteField(page, "r", "4x7");
     const bad = await readAnalysis(page);
     assert.deepEqual(bad.figures, good.figures);
     assert.deepEqual(bad.warnings, good.warnings);
@@ -112,7 +121,7 @@ test("the plots hold the curves and the markers", async () => {
     });
     assert.deepEqual(charts.bode, { series: ["Frequency (Hz)", "Magnitude (dB)", "Phase (°)"],
                                     points: [200, 200, 200], markers: ["crossover", "phase margin"] });
-    assert.deepEqual(charts.step.series, ["Time (s)", "Output", "+1 %", "−1 %"]);
+    assert.deepEqual(charts.step.series, ["Time", "Output", "+1 %", "−1 %"]);
     assert.deepEqual(charts.step.points, [200, 200, 200, 200]);
     assert.ok(charts.step.markers.includes("settling time"));
     assert.match(charts.text[0], /^Crossover \d.* Hz, phase margin -?\d+\.\d°$/);
@@ -143,11 +152,11 @@ test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calcu
 
 const exportCases = [
     { link: workedLink, options: workedOptions, parts: [], tolerances: [] },
-    { link: "#osc=16&refdv=1&synr=5&margin=high&series=e12&r=10k&c=4n7&cp=470p&tol_r=1&tol_c=2.5&tol_gain=3",
-      options: ["--osc", "16", "--refdv", "1", "--synr", "5", "--margin", "high", "--series", "e12"],
+    { link: "#osc=16&refdv=1&synr=2&margin=high&series=e12&r=10k&c=4n7&cp=470p&tol_r=1&tol_c=2.5&tol_gain=3",
+      options: ["--osc", "16", "--refdv", "1", "--synr", "2", "--margin", "high", "--series", "e12"],
       parts: ["--r", "10k", "--c", "4n7", "--cp", "470p"], tolerances: ["--tol-r", "1", "--tol-c", "2.5", "--tol-gain", "3"] },
-    { link: "#osc=14.318&refdv=3&synr=9&margin=low&series=e24&r=4k7",
-      options: ["--osc", "14.318", "--refdv", "3", "--synr", "9", "--margin", "low"],
+    { link: "#osc=14.318&refdv=3&synr=5&margin=low&series=e24&r=4k7",
+      options: ["--osc", "14.318", "--refdv", "3", "--synr", "5", "--margin", "low"],
       parts: ["--r", "4k7"], tolerances: [] },
 ];
 

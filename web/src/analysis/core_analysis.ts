@@ -103,6 +103,7 @@ export interface AnalysisCore {
     findRegisters(fields: FinderFields, calculatorOscillator: string): FinderResult;
     analysisTexts(): { readonly noDesign: string; readonly inputsChanged: string; readonly noWarnings: string };
     designLine(design: CompletedDesign): string;
+    siPrefix(magnitude: number): { readonly factor: number; readonly symbol: string };
     optionCaptions(margin: EnumValue<MarginName>, series: EnumValue<SeriesName>): string;
     bodeReadout(hz: number, db: number, deg: number): string;
     stepReadout(seconds: number, output: number): string;

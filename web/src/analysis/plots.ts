@@ -107,6 +107,7 @@ export class LoopPlots {
     constructor(private readonly view: AnalysisView, private readonly readout: {
         bode(hz: number, db: number, deg: number): string;
         step(seconds: number, output: number): string;
+        timePrefix(seconds: number): { readonly factor: number; readonly symbol: string };
     }) {
         view.bodePng.addEventListener("click", () => this.bode && downloadPng(this.bode, "bode-plot.png"));
         view.stepPng.addEventListener("click", () => this.step && downloadPng(this.step, "step-response.png"));
@@ -151,32 +152,46 @@ export class LoopPlots {
         this.view.bodeReadout.textContent = "";
     }
 
+    // The time axis in the unit of the settling time (µs, ms), as the window shows it.
+    private timeScale = 1;
+
     private showStep(step: StepPlotData): void {
+        const prefix = this.readout.timePrefix(step.settlingSeconds);
+        this.timeScale = prefix.factor;
+        const times = step.seconds.map((seconds) => seconds / prefix.factor);
         const upper = new Float64Array(step.seconds.length).fill(1 + bandFraction);
         const lower = new Float64Array(step.seconds.length).fill(1 - bandFraction);
-        const data: uPlot.AlignedData = [step.seconds, step.output, upper, lower];
+        const data: uPlot.AlignedData = [times, step.output, upper, lower];
         if (this.step === undefined) {
             this.step = createPlot(this.view.stepPlot, {
                 title: "Step response",
                 scales: { x: { time: false } },
                 series: [
-                    { label: "Time (s)" },
+                    { label: "Time" },
                     { label: "Output", stroke: "#1f4e9c", width: 2 },
                     { label: "+1 %", stroke: "#43a047", width: 1 },
                     { label: "−1 %", stroke: "#43a047", width: 1 },
                 ],
                 bands: [{ series: [2, 3], fill: "rgba(67, 160, 71, 0.2)" }],
-                axes: [{ label: "Time (s)" }, { label: "Output (final value = 1)" }],
+                axes: [{ label: "Time" }, { label: "Output (final value = 1)" }],
                 legend: { show: false },
             }, data, (u, index) => {
-                this.view.stepReadout.textContent = this.readout.step(u.data[0][index] ?? NaN, u.data[1]?.[index] ?? NaN);
+                this.view.stepReadout.textContent = this.readout.step(
+                    (u.data[0][index] ?? NaN) * this.timeScale, u.data[1]?.[index] ?? NaN);
             });
         } else {
             this.step.setData(data);
         }
-        const markers: Marker[] = [{ name: "settling time", x: step.settlingSeconds, color: "#555", dash: [6, 4] }];
+        const markers: Marker[] = [
+            { name: "settling time", x: step.settlingSeconds / prefix.factor, color: "#555", dash: [6, 4] },
+        ];
         if (!step.lockTimeBeyondAxis) {
-            markers.push({ name: "lock time", x: step.lockTimeSeconds, color: "#8e24aa", dash: [8, 3, 2, 3] });
+            markers.push({ name: "lock time", x: step.lockTimeSeconds / prefix.factor, color: "#8e24aa", dash: [8, 3, 2, 3] });
+        }
+        // uPlot writes an axis's label once, into its own element.
+        const label = this.view.stepPlot.querySelector(".u-axis .u-label");
+        if (label !== null) {
+            label.textContent = `Time (${prefix.symbol}s)`;
         }
         this.step.markers = markers;
         this.step.redraw(false);
