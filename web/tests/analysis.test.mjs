@@ -51,18 +51,22 @@ async function setField(page, name, text) {
     await page.keyboard.type(text);
 }
 
-// What a download button hands the browser, read back as text.
+// What a download button hands the browser, read back as text (the page's policy lets no script
+// fetch the blob's address, so the blob is taken where it is made).
 async function downloaded(page, id) {
     return page.evaluate(async (buttonId) => {
-        const original = HTMLAnchorElement.prototype.click;
-        let href;
-        HTMLAnchorElement.prototype.click = function click() { href = this.href; };
+        const { createObjectURL } = URL;
+        const { click } = HTMLAnchorElement.prototype;
+        let blob;
+        URL.createObjectURL = (made) => { blob = made; return "about:blank"; };
+        HTMLAnchorElement.prototype.click = () => {};
         try {
             document.getElementById(buttonId).click();
         } finally {
-            HTMLAnchorElement.prototype.click = original;
+            URL.createObjectURL = createObjectURL;
+            HTMLAnchorElement.prototype.click = click;
         }
-        return (await fetch(href)).text();
+        return blob.text();
     }, id);
 }
 
@@ -124,7 +128,7 @@ test("the plots hold the curves and the markers", async () => {
     assert.deepEqual(charts.step.series, ["Time", "Output", "+1 %", "−1 %"]);
     assert.deepEqual(charts.step.points, [200, 200, 200, 200]);
     assert.ok(charts.step.markers.includes("settling time"));
-    assert.match(charts.text[0], /^Crossover \d.* Hz, phase margin -?\d+\.\d°$/);
+    assert.match(charts.text[0], /^Crossover \d.*Hz, phase margin -?\d+\.\d°$/);
     assert.match(charts.text[1], /^Settling time .*s; calculator's lock time 0\.2 ms/);
     await page.close();
 });
@@ -150,6 +154,26 @@ test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calcu
     await page.close();
 });
 
+// The figures and curves come from the platform's atan, log and so on, so they may differ from the
+// command line's in the last bits: numbers within 1e-12 of each other, everything else the same.
+const numberPattern = /-?\d+(?:\.\d+)?(?:e[-+]?\d+)?/g;
+function assertSameWithinLastBits(actual, expected) {
+    assert.equal(actual.replace(numberPattern, "#"), expected.replace(numberPattern, "#"));
+    const expectedNumbers = expected.match(numberPattern) ?? [];
+    for (const [index, text] of (actual.match(numberPattern) ?? []).entries()) {
+        const [a, b] = [Number(text), Number(expectedNumbers[index])];
+        assert.ok(text === expectedNumbers[index] || Math.abs(a - b) <= 1e-12 * Math.abs(b),
+                  `${text} against ${expectedNumbers[index]}`);
+    }
+}
+
+// The JSON's inputs, design and texts are the command line's bytes; its figures agree closely.
+function assertSameAnalysisJson(actual, expected) {
+    const figuresAt = expected.indexOf('"analysis":');
+    assert.equal(actual.slice(0, figuresAt), expected.slice(0, figuresAt));
+    assertSameWithinLastBits(actual.slice(figuresAt), expected.slice(figuresAt));
+}
+
 const exportCases = [
     { link: workedLink, options: workedOptions, parts: [], tolerances: [] },
     { link: "#osc=16&refdv=1&synr=2&margin=high&series=e12&r=10k&c=4n7&cp=470p&tol_r=1&tol_c=2.5&tol_gain=3",
@@ -164,9 +188,10 @@ for (const c of exportCases) {
     test(`the exports are torvo-pll's bytes for ${c.link}`, async () => {
         const page = await openCalculator(env.browser, env.url, c.link);
         assert.equal(await copied(page, "copy-c-header"), torvoPll("design", "--format", "c-header", ...c.options));
-        assert.equal(await downloaded(page, "download-json"), torvoPll("analyse", "--json", ...c.options, ...c.parts, ...c.tolerances));
-        assert.equal(await downloaded(page, "download-response-csv"), torvoPll("response", ...c.options, ...c.parts));
-        assert.equal(await downloaded(page, "download-step-csv"), torvoPll("transient", ...c.options, ...c.parts));
+        assertSameAnalysisJson(await downloaded(page, "download-json"),
+                               torvoPll("analyse", "--json", ...c.options, ...c.parts, ...c.tolerances));
+        assertSameWithinLastBits(await downloaded(page, "download-response-csv"), torvoPll("response", ...c.options, ...c.parts));
+        assertSameWithinLastBits(await downloaded(page, "download-step-csv"), torvoPll("transient", ...c.options, ...c.parts));
         await page.close();
     });
 }
