@@ -93,7 +93,7 @@ std::string withPrefix(double value, std::string_view unit) {
 
 }  // namespace
 
-std::string formatQuantity(double value, DisplayUnit unit) {
+std::string quantityText(double value, DisplayUnit unit) {
     if (!std::isfinite(value)) {
         return "n/a";
     }
@@ -120,7 +120,7 @@ SiPrefix siPrefixFor(double magnitude) {
     return {std::pow(10.0, prefix.exponent), prefix.symbol};
 }
 
-std::string formatPartValue(double value, Quantity quantity) {
+std::string partValueText(double value, Quantity quantity) {
     const std::string_view unit = quantity == Quantity::Resistance ? "Ω" : "F";
     if (!std::isfinite(value) || value <= 0.0) {
         return "n/a";
@@ -162,7 +162,7 @@ std::string analysedDesignText(std::string_view oscillatorText, const DesignInpu
         "{} MHz oscillator, REFDV {}, SYNR {}: reference {}, loop division {}, bus {} MHz; {} "
         "margin, {} series.\nDesigned: R {}, C {}, Cp {}; calculator's lock time {} ms.",
         oscillatorText, inputs.refdv, inputs.synr,
-        formatQuantity(clock.referenceMHz * 1e6, DisplayUnit::Hertz), clock.loopDivision,
+        quantityText(clock.referenceMHz * 1e6, DisplayUnit::Hertz), clock.loopDivision,
         texts.busFreq, marginName(inputs.margin), seriesName(inputs.series), texts.rValue,
         texts.cValue, texts.cpValue, texts.lockValue);
 }
@@ -176,26 +176,26 @@ double stepTimeSpanSeconds(const LoopFigures& figures, double lockTimeSeconds) {
 }
 
 std::string bodeMarkersText(const LoopFigures& figures) {
-    return "Crossover " + formatQuantity(figures.crossoverHz, DisplayUnit::Hertz) +
-           ", phase margin " + formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees);
+    return "Crossover " + quantityText(figures.crossoverHz, DisplayUnit::Hertz) +
+           ", phase margin " + quantityText(figures.phaseMarginDeg, DisplayUnit::Degrees);
 }
 
 std::string stepMarkersText(const LoopFigures& figures, std::string_view lockTimeText,
                             bool lockTimeBeyondAxis) {
-    return "Settling time " + formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds) +
+    return "Settling time " + quantityText(figures.settlingTimeSeconds, DisplayUnit::Seconds) +
            "; calculator's lock time " + std::string(lockTimeText) +
            (lockTimeBeyondAxis ? ", beyond the time axis" : "");
 }
 
 std::string bodeReadoutText(double hz, double openLoopDb, double openLoopPhaseDeg) {
-    return formatQuantity(hz, DisplayUnit::Hertz) + ": " +
-           formatQuantity(openLoopDb, DisplayUnit::Decibels) + ", " +
-           formatQuantity(openLoopPhaseDeg, DisplayUnit::Degrees);
+    return quantityText(hz, DisplayUnit::Hertz) + ": " +
+           quantityText(openLoopDb, DisplayUnit::Decibels) + ", " +
+           quantityText(openLoopPhaseDeg, DisplayUnit::Degrees);
 }
 
 std::string stepReadoutText(double seconds, double output) {
-    return formatQuantity(seconds, DisplayUnit::Seconds) + ": " +
-           formatQuantity(output, DisplayUnit::Plain);
+    return quantityText(seconds, DisplayUnit::Seconds) + ": " +
+           quantityText(output, DisplayUnit::Plain);
 }
 
 }  // namespace core

@@ -24,7 +24,7 @@ enum class DisplayUnit {
 };
 
 // "n/a" for NaN and infinities: the analysis reports those for loops it cannot judge.
-std::string formatQuantity(double value, DisplayUnit unit);
+std::string quantityText(double value, DisplayUnit unit);
 
 // The SI prefix that shows `magnitude` with one to three integer digits, from p to G, as the
 // factor to divide by and its symbol ("k", "µ", "" ...). Axes in kHz or µs use it.
@@ -37,7 +37,7 @@ SiPrefix siPrefixFor(double magnitude);
 // A part value as "5.1 kΩ", "2.2 nF" or "220 pF": at most 15 significant digits, trailing zeros
 // dropped, the decimal point moved by text and never by arithmetic. Reading the text back gives
 // the double nearest to the digits shown, and formatting that value gives the same text again.
-std::string formatPartValue(double value, Quantity quantity);
+std::string partValueText(double value, Quantity quantity);
 
 // How each figure is named and shown.
 struct FigurePresentation {

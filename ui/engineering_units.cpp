@@ -1,7 +1,7 @@
 #include "ui/engineering_units.h"
 
 QString formatQuantity(double value, DisplayUnit unit) {
-    return QString::fromStdString(core::formatQuantity(value, unit));
+    return QString::fromStdString(core::quantityText(value, unit));
 }
 
 SiPrefix siPrefixFor(double magnitude) {
@@ -11,5 +11,5 @@ SiPrefix siPrefixFor(double magnitude) {
 }
 
 QString formatPartValue(double value, core::Quantity quantity) {
-    return QString::fromStdString(core::formatPartValue(value, quantity));
+    return QString::fromStdString(core::partValueText(value, quantity));
 }

@@ -118,7 +118,7 @@ val figureRows(const core::LoopAnalysis& analysis, const std::string& lockTime) 
     for (const core::FigureInfo& info : core::kFigureInfo) {
         const core::FigurePresentation& shown = core::presentationOf(info.figure);
         const auto text = [&](const core::LoopFigures& figures) {
-            return core::formatQuantity(figures.*info.value, shown.unit);
+            return core::quantityText(figures.*info.value, shown.unit);
         };
         rows.set(index++, figureRow(shown.name, {text(analysis.nominal), text(analysis.minimum),
                                                  text(analysis.maximum)}));
@@ -193,10 +193,10 @@ val designedFields(const core::CompletedDesign& shown) {
     const core::LoopParameters loop = core::loopParametersOf(shown.clock, shown.design);
     const core::Tolerances defaults{};
     val fields = val::object();
-    fields.set("r", core::formatPartValue(loop.resistanceOhms, core::Quantity::Resistance));
-    fields.set("c", core::formatPartValue(loop.capacitanceFarads, core::Quantity::Capacitance));
+    fields.set("r", core::partValueText(loop.resistanceOhms, core::Quantity::Resistance));
+    fields.set("c", core::partValueText(loop.capacitanceFarads, core::Quantity::Capacitance));
     fields.set("cp",
-               core::formatPartValue(loop.parallelCapacitanceFarads, core::Quantity::Capacitance));
+               core::partValueText(loop.parallelCapacitanceFarads, core::Quantity::Capacitance));
     fields.set("tolR", core::percentText(defaults.resistancePct));
     fields.set("tolC", core::percentText(defaults.capacitancePct));
     fields.set("tolGain", core::percentText(defaults.gainPct));
@@ -222,7 +222,7 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
     const core::LoopParameters designed = core::loopParametersOf(shown.clock, shown.design);
     const auto edited = [&](const char* key, double designedValue, core::Quantity quantity,
                             std::size_t index) -> std::optional<double> {
-        if (texts[key].as<std::string>() == core::formatPartValue(designedValue, quantity)) {
+        if (texts[key].as<std::string>() == core::partValueText(designedValue, quantity)) {
             return std::nullopt;
         }
         return read.values[index];

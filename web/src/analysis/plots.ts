@@ -188,10 +188,10 @@ export class LoopPlots {
         if (!step.lockTimeBeyondAxis) {
             markers.push({ name: "lock time", x: step.lockTimeSeconds / prefix.factor, color: "#8e24aa", dash: [8, 3, 2, 3] });
         }
-        // uPlot writes an axis's label once, into its own element.
-        const label = this.view.stepPlot.querySelector(".u-axis .u-label");
-        if (label !== null) {
-            label.textContent = `Time (${prefix.symbol}s)`;
+        // uPlot draws the axis's label with the plot, from the axis as it is then.
+        const timeAxis = this.step.axes[0];
+        if (timeAxis !== undefined) {
+            timeAxis.label = `Time (${prefix.symbol}s)`;
         }
         this.step.markers = markers;
         this.step.redraw(false);
