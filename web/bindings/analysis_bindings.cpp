@@ -227,8 +227,12 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         }
         return read.values[index];
     };
-    cli::ShownInputs inputs{shown.oscillatorText, shown.inputs.refdv, shown.inputs.synr,
-                            shown.inputs.margin, shown.inputs.series};
+    cli::ShownInputs inputs;
+    inputs.oscillatorText = shown.oscillatorText;
+    inputs.refdv = shown.inputs.refdv;
+    inputs.synr = shown.inputs.synr;
+    inputs.margin = shown.inputs.margin;
+    inputs.series = shown.inputs.series;
     inputs.resistanceOhms = edited("r", designed.resistanceOhms, core::Quantity::Resistance, 0);
     inputs.capacitanceFarads =
         edited("c", designed.capacitanceFarads, core::Quantity::Capacitance, 1);
