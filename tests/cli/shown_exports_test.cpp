@@ -16,14 +16,27 @@ struct ExportCase {
     std::vector<std::string> options;  // the same inputs on the command line
 };
 
+cli::ShownInputs shownInputs(const char* oscillator, int refdv, int synr,
+                             core::StabilityMargin margin = core::StabilityMargin::Medium,
+                             core::ResistorSeries series = core::ResistorSeries::E24) {
+    cli::ShownInputs shown;
+    shown.oscillatorText = oscillator;
+    shown.refdv = refdv;
+    shown.synr = synr;
+    shown.margin = margin;
+    shown.series = series;
+    return shown;
+}
+
 std::vector<ExportCase> exportCases() {
-    cli::ShownInputs worked{"8", 0, 2};
-    cli::ShownInputs parts{"16", 1, 2, core::StabilityMargin::High, core::ResistorSeries::E12};
+    const cli::ShownInputs worked = shownInputs("8", 0, 2);
+    cli::ShownInputs parts =
+        shownInputs("16", 1, 2, core::StabilityMargin::High, core::ResistorSeries::E12);
     parts.resistanceOhms = 10e3;
     parts.capacitanceFarads = 4.7e-9;
     parts.parallelCapacitanceFarads = 470e-12;
     parts.tolerances = {1.0, 2.5, 3.0};
-    cli::ShownInputs crystal{"14.318", 3, 5, core::StabilityMargin::Low};
+    cli::ShownInputs crystal = shownInputs("14.318", 3, 5, core::StabilityMargin::Low);
     crystal.resistanceOhms = 4.7e3;
     return {
         {worked, {"--osc", "8", "--refdv", "0", "--synr", "2"}},
@@ -81,7 +94,7 @@ TEST(ShownExports, AreTheCommandLinesBytes) {
 }
 
 TEST(ShownExports, RefuseWhatTheCommandLineRefuses) {
-    const cli::ShownInputs overLimit{"16", 0, 63};
+    const cli::ShownInputs overLimit = shownInputs("16", 0, 63);
     EXPECT_THROW(cli::shownExport(overLimit, cli::ShownExport::AnalyseJson), cli::InputError);
 }
 
