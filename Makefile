@@ -98,6 +98,7 @@ test-web: web $(BUILD)/build.ninja
 
 bench-web: web
 	node bench/web/bench.mjs --site $(BUILD_WEB)/site
+	node bench/web/analysis_bench.mjs --site $(BUILD_WEB)/site
 
 # torvo-pll.exe, cross-built, and the zip for Windows users beside the Linux build's results.
 $(BUILD_WIN)/build.ninja:

@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "cli/batch.h"
-#include "cli/evaluation.h"
 #include "cli/help_text.h"
-#include "cli/json_report.h"
+#include "cli/report_output.h"
 #include "cli/request.h"
-#include "cli/text_report.h"
-#include "core/design_report.h"
 
 namespace cli {
 
@@ -197,18 +194,12 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
     if (parsed.batch) {
         return runBatch(parsed.command, in, out, err);
     }
+    const ReportFormat format = cHeader       ? ReportFormat::CHeader
+                                : parsed.json ? ReportFormat::Json
+                                              : ReportFormat::Text;
     std::string text;
     try {
-        const Evaluation evaluation = evaluate(readRequest(parsed.command, inputs, Naming::Option));
-        if (cHeader) {
-            text =
-                core::designCHeader({evaluation.request.oscillatorText, evaluation.request.inputs,
-                                     evaluation.clock, evaluation.design, evaluation.texts});
-        } else if (parsed.json) {
-            text = jsonLine(jsonReport(evaluation)) + "\n";
-        } else {
-            text = textReport(evaluation);
-        }
+        text = reportOutput(parsed.command, inputs, Naming::Option, format);
     } catch (const InputError& error) {
         return reportError(err, error);
     }

@@ -29,43 +29,13 @@ constexpr int kCurvePoints = 200;
 constexpr QSize kInitialSize{1120, 780};
 constexpr QSize kChartMinimumSize{520, 300};
 
-const QString kNoDesignText = QStringLiteral(
-    "No design yet: enter the oscillator frequency, REFDV and SYNR in the calculator and press "
-    "Calculate. This window then shows how the designed loop behaves.");
-const QString kInputsChangedText = QStringLiteral(
-    "The calculator's inputs have changed: press Calculate there to refresh this analysis. "
-    "Shown here is still the last design.");
-
-QString marginName(core::StabilityMargin margin) {
-    switch (margin) {
-        case core::StabilityMargin::Low:
-            return QStringLiteral("Low");
-        case core::StabilityMargin::Medium:
-            return QStringLiteral("Medium");
-        case core::StabilityMargin::High:
-            break;
-    }
-    return QStringLiteral("High");
-}
-
-QString seriesName(core::ResistorSeries series) {
-    return series == core::ResistorSeries::E12 ? QStringLiteral("E12") : QStringLiteral("E24");
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString designSummary(const CalculatorDesign& shown) {
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    return QStringLiteral(
-               "%1 MHz oscillator, REFDV %2, SYNR %3: reference %4, loop division %5, bus %6 "
-               "MHz; %7 margin, %8 series.\nDesigned: R %9, C %10, Cp %11; calculator's lock "
-               "time %12 ms.")
-        .arg(shown.oscillatorText)
-        .arg(shown.inputs.refdv)
-        .arg(shown.inputs.synr)
-        .arg(formatQuantity(shown.clock.referenceMHz * 1e6, DisplayUnit::Hertz))
-        .arg(shown.clock.loopDivision)
-        .arg(text(shown.texts.busFreq), marginName(shown.inputs.margin),
-             seriesName(shown.inputs.series), text(shown.texts.rValue), text(shown.texts.cValue),
-             text(shown.texts.cpValue), text(shown.texts.lockValue));
+    return QString::fromStdString(core::analysedDesignText(shown.oscillatorText.toStdString(),
+                                                           shown.inputs, shown.clock, shown.texts));
 }
 
 QString lockTimeText(const CalculatorDesign& shown) {
@@ -249,7 +219,8 @@ void LoopAnalysisWindow::showInputsChanged() {
 }
 
 void LoopAnalysisWindow::showBanner(Banner banner) {
-    m_banner->setText(banner == Banner::NoDesign ? kNoDesignText : kInputsChangedText);
+    m_banner->setText(
+        fromView(banner == Banner::NoDesign ? core::kNoDesignText : core::kInputsChangedText));
     m_banner->setVisible(banner != Banner::None);
 }
 
@@ -280,7 +251,7 @@ void LoopAnalysisWindow::showWarnings(const std::vector<core::LoopWarning>& warn
     if (warnings.empty()) {
         m_warnings->addItem(
             new QListWidgetItem(style()->standardIcon(QStyle::SP_MessageBoxInformation),
-                                QStringLiteral("No warnings: the loop passes every check.")));
+                                fromView(core::kNoWarningsText)));
         return;
     }
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);

@@ -199,9 +199,7 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
     // The margin is the phase's distance above −180° at the crossover.
     setVerticalLine(m_phaseMargin, crossover, kPhaseReferenceDeg,
                     kPhaseReferenceDeg + figures.phaseMarginDeg);
-    announceMarkers(this, QStringLiteral("Crossover %1, phase margin %2")
-                              .arg(formatQuantity(figures.crossoverHz, DisplayUnit::Hertz),
-                                   formatQuantity(figures.phaseMarginDeg, DisplayUnit::Degrees)));
+    announceMarkers(this, QString::fromStdString(core::bodeMarkersText(figures)));
 }
 
 void BodeChartView::mouseMoveEvent(QMouseEvent* event) {
@@ -218,9 +216,8 @@ void BodeChartView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     reportReadout(this, position,
-                  formatQuantity(magnitude->x() * m_frequencyScale, DisplayUnit::Hertz) +
-                      QStringLiteral(": ") + formatQuantity(magnitude->y(), DisplayUnit::Decibels) +
-                      QStringLiteral(", ") + formatQuantity(phase->y(), DisplayUnit::Degrees));
+                  QString::fromStdString(core::bodeReadoutText(magnitude->x() * m_frequencyScale,
+                                                               magnitude->y(), phase->y())));
 }
 
 StepChartView::StepChartView(QWidget* parent)
@@ -267,17 +264,13 @@ void StepChartView::mouseMoveEvent(QMouseEvent* event) {
     if (!point) {
         return;
     }
-    reportReadout(this, position,
-                  formatQuantity(point->x() * m_timeScale, DisplayUnit::Seconds) +
-                      QStringLiteral(": ") + formatQuantity(point->y(), DisplayUnit::Plain));
+    reportReadout(
+        this, position,
+        QString::fromStdString(core::stepReadoutText(point->x() * m_timeScale, point->y())));
 }
 
 double StepChartView::timeSpanSeconds(const core::LoopFigures& figures, double lockTimeSeconds) {
-    constexpr double kMaxStretch = 10.0;
-    const double response = 1.5 * figures.settlingTimeSeconds;
-    const double withLockTime = 1.1 * lockTimeSeconds;
-    return withLockTime > response && withLockTime <= kMaxStretch * response ? withLockTime
-                                                                             : response;
+    return core::stepTimeSpanSeconds(figures, lockTimeSeconds);
 }
 
 void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
@@ -319,9 +312,6 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
     // linear loop's settling; then the text says so instead of squeezing the response.
     const double lockTime = lockTimeSeconds / m_timeScale;
     setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
-    announceMarkers(
-        this,
-        QStringLiteral("Settling time %1; calculator's lock time %2%3")
-            .arg(formatQuantity(figures.settlingTimeSeconds, DisplayUnit::Seconds), lockTimeText,
-                 lockTime > axisEnd ? QStringLiteral(", beyond the time axis") : QString()));
+    announceMarkers(this, QString::fromStdString(core::stepMarkersText(
+                              figures, lockTimeText.toStdString(), lockTime > axisEnd)));
 }

@@ -6,19 +6,6 @@ namespace {
 
 using core::Figure;
 
-constexpr std::array<FigurePresentation, core::kFigureCount> kPresentation{{
-    {Figure::NaturalFrequency, "Natural frequency fn", DisplayUnit::Hertz},
-    {Figure::DampingRatio, "Damping ratio ζ", DisplayUnit::Plain},
-    {Figure::Crossover, "Crossover fc", DisplayUnit::Hertz},
-    {Figure::PhaseMargin, "Phase margin", DisplayUnit::Degrees},
-    {Figure::ClosedLoopBandwidth, "Bandwidth (−3 dB)", DisplayUnit::Hertz},
-    {Figure::Peaking, "Peaking", DisplayUnit::Decibels},
-    {Figure::Overshoot, "Overshoot", DisplayUnit::Percent},
-    {Figure::SettlingTime, "Settling time (1 %)", DisplayUnit::Seconds},
-    {Figure::GardnerRatio, "Sampling ratio (below 0.5)", DisplayUnit::Plain},
-    {Figure::ReferenceToCrossover, "fref / fc", DisplayUnit::Plain},
-}};
-
 constexpr int kFigureRows = static_cast<int>(core::kFigureCount);
 const int kLockTimeRow = static_cast<int>(Figure::SettlingTime) + 1;
 
@@ -31,10 +18,6 @@ std::optional<Figure> figureAt(int row) {
 }
 
 }  // namespace
-
-const FigurePresentation& presentationOf(Figure figure) {
-    return kPresentation[static_cast<std::size_t>(figure)];
-}
 
 void LoopFiguresModel::setAnalysis(const core::LoopAnalysis& analysis, const QString& lockTime) {
     m_analysis = analysis;
@@ -76,9 +59,10 @@ QVariant LoopFiguresModel::data(const QModelIndex& index, int role) const {
     }
     const std::optional<Figure> figure = figureAt(index.row());
     if (column == NameColumn) {
-        return role == Qt::DisplayRole ? QString::fromUtf8(figure ? presentationOf(*figure).name
-                                                                  : "Calculator's lock time")
-                                       : QVariant{};
+        return role == Qt::DisplayRole
+                   ? QString::fromUtf8(figure ? core::presentationOf(*figure).name
+                                              : core::kLockTimeRowName.data())
+                   : QVariant{};
     }
     if (!m_analysis) {
         return {};
@@ -94,7 +78,7 @@ QVariant LoopFiguresModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::UserRole) {
         return value;
     }
-    return formatQuantity(value, presentationOf(*figure).unit);
+    return formatQuantity(value, core::presentationOf(*figure).unit);
 }
 
 QVariant LoopFiguresModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -39,11 +39,3 @@ private:
     std::optional<core::LoopAnalysis> m_analysis;
     QString m_lockTime;
 };
-
-// How each figure is named and shown.
-struct FigurePresentation {
-    core::Figure figure;
-    const char* name;
-    DisplayUnit unit;
-};
-const FigurePresentation& presentationOf(core::Figure figure);

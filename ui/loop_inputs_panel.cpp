@@ -5,66 +5,32 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/engineering_value.h"
+#include "core/loop_inputs.h"
 #include "ui/engineering_units.h"
 
 namespace {
 
-constexpr double kMaxTolerancePct = 100.0;
 const QString kBadFieldStyle = QStringLiteral("QLineEdit { border: 2px solid #c62828; }");
 
-QString explain(core::ReadError error, core::Quantity quantity) {
-    switch (error) {
-        case core::ReadError::None:
-            break;
-        case core::ReadError::NotANumber:
-            return quantity == core::Quantity::Resistance
-                       ? QStringLiteral("is not a resistance: write it like 5k1, 5.1k or 5100.")
-                       : QStringLiteral("is not a capacitance: write it like 2n2, 220p or 2.2 nF.");
-        case core::ReadError::WrongUnit:
-            return quantity == core::Quantity::Resistance
-                       ? QStringLiteral("has the unit of a capacitor; a resistance is in Ω.")
-                       : QStringLiteral("has the unit of a resistor; a capacitance is in F.");
-        case core::ReadError::NotPositive:
-            return QStringLiteral("must be greater than zero.");
-        case core::ReadError::TooLarge:
-            return QStringLiteral("is too large.");
-        case core::ReadError::TooSmall:
-            return QStringLiteral("is too small.");
-    }
-    return {};
+std::optional<double> fromReading(const core::FieldReading& reading, QString& problem) {
+    problem = QString::fromStdString(reading.reason);
+    return reading.value;
 }
 
 std::optional<double> readPart(const QString& text, core::Quantity quantity, QString& problem) {
-    const core::PartValue part = core::parseEngineeringValue(text.toStdString(), quantity);
-    if (part.error != core::ReadError::None) {
-        problem = explain(part.error, quantity);
-        return std::nullopt;
-    }
-    return part.value;
+    return fromReading(core::readPartField(text.toStdString(), quantity), problem);
 }
 
-// A percentage from 0 to below 100, with or without the sign: "5", "2.5", "10 %".
 std::optional<double> readPercent(const QString& text, QString& problem) {
-    QString number = text.trimmed();
-    if (number.endsWith(u'%')) {
-        number.chop(1);
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number.trimmed(), &ok);
-    if (!ok || !(value >= 0.0 && value < kMaxTolerancePct)) {
-        problem = QStringLiteral("must be a percentage from 0 to below 100.");
-        return std::nullopt;
-    }
-    return value;
+    return fromReading(core::readPercentField(text.toStdString()), problem);
 }
 
 QString percentText(double value) {
-    return QLocale::c().toString(value, 'g', 15);
+    return QString::fromStdString(core::percentText(value));
 }
 
 }  // namespace
@@ -189,11 +155,9 @@ bool LoopInputsPanel::readField(Field& field) {
     if (value) {
         *field.target = *value;
         field.problem.clear();
-    } else if (text.trimmed().isEmpty()) {
-        field.problem = field.shortName + QStringLiteral(" is empty: enter a value.");
     } else {
-        field.problem =
-            field.shortName + QStringLiteral(": “") + text + QStringLiteral("” ") + problem;
+        field.problem = QString::fromStdString(core::fieldProblem(
+            field.shortName.toStdString(), text.toStdString(), problem.toStdString()));
     }
     const bool good = value.has_value();
     field.edit->setStyleSheet(good ? QString() : kBadFieldStyle);

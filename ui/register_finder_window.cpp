@@ -14,48 +14,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
-#include "core/c_scan.h"
 #include "core/design_report.h"
+#include "core/finder_query.h"
 #include "core/oscillator_text.h"
 #include "ui/candidate_table_model.h"
 #include "ui/pll_filter_dialog.h"
 
 namespace {
 
-// The calculator's oscillator field cuts longer texts.
-constexpr qsizetype kCalculatorOscillatorChars = 6;
-
 constexpr const char* kDefaultWithinPct = "0.5";
-
-// The oscillator as the calculator reads its field: "%f", and only above zero. An infinite
-// reading is no frequency either.
-std::optional<float> readOscillator(const QString& text) {
-    float megahertz = 0.0f;
-    if (core::scanFloat(text.toStdString(), megahertz) != 1 || !(megahertz > 0.0f) ||
-        !std::isfinite(megahertz)) {
-        return std::nullopt;
-    }
-    return megahertz;
-}
-
-// A plain decimal number filling the whole text, surrounding blanks aside: "24", "+16.5", "1e1".
-std::optional<double> readNumber(const QString& text) {
-    std::string digits = text.trimmed().toStdString();
-    if (!digits.empty() && digits.front() == '+') {
-        digits.erase(0, 1);
-    }
-    double value = 0.0;
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -108,7 +78,8 @@ RegisterFinderWindow::RegisterFinderWindow(CPllFilterDialog& calculator)
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
 
-    const std::optional<float> calculatorOscillator = readOscillator(calculator.oscillatorText());
+    const std::optional<float> calculatorOscillator =
+        core::readCalculatorOscillator(calculator.oscillatorText().toStdString());
     if (calculatorOscillator) {
         m_oscillator->setText(calculator.oscillatorText());
     }
@@ -216,78 +187,35 @@ int RegisterFinderWindow::sizeColumns() {
 
 std::optional<QString> RegisterFinderWindow::oscillatorEntry(
     const core::RegisterCandidate& candidate) const {
-    if (readOscillator(m_calculator.oscillatorText()) == candidate.oscillatorMHz) {
-        return QString();
+    const std::optional<std::string> entry = core::oscillatorEntry(
+        candidate, m_calculator.oscillatorText().toStdString(), m_rowsOscillatorText.toStdString());
+    if (!entry) {
+        return std::nullopt;
     }
-    const QString shortest =
-        QString::fromStdString(core::shortestOscillatorText(candidate.oscillatorMHz));
-    for (const QString& text : {m_rowsOscillatorText, shortest}) {
-        if (!text.isEmpty() && text.size() <= kCalculatorOscillatorChars) {
-            return text;
-        }
-    }
-    return std::nullopt;
+    return QString::fromStdString(*entry);
 }
 
 void RegisterFinderWindow::solve() {
-    core::SolverRequest request{};
-    request.margin = m_margin;
-    request.series = m_series;
-
     const bool anyCrystal = m_anyCrystal->isChecked();
-    if (!anyCrystal) {
-        request.oscillatorMHz = readOscillator(m_oscillator->text());
-        if (!request.oscillatorMHz) {
-            showNoCandidates(
-                tr("Enter the oscillator frequency in MHz, or tick Any standard "
-                   "crystal."));
-            return;
-        }
-    }
-
-    const QString targetText = m_target->text().trimmed();
-    const std::optional<double> target = readNumber(targetText);
-    if (targetText.isEmpty()) {
-        showNoCandidates(tr("Enter the bus frequency you want, in MHz."));
+    const std::string oscillatorText = m_oscillator->text().toStdString();
+    const std::string targetText = m_target->text().toStdString();
+    const std::string withinText = m_within->text().toStdString();
+    const core::FinderFields fields{oscillatorText, anyCrystal, targetText,
+                                    withinText,     m_margin,   m_series};
+    const core::FinderQuery query = core::readFinderQuery(fields);
+    if (!query.request) {
+        showNoCandidates(QString::fromStdString(query.problem));
         return;
     }
-    if (!target) {
-        showNoCandidates(tr("The bus frequency must be a number of MHz, such as 24 or 16.5."));
-        return;
-    }
-    if (!(*target > 0.0)) {
-        showNoCandidates(tr("The bus frequency must be above 0 MHz."));
-        return;
-    }
-    if (*target > static_cast<double>(core::maxBusMHz)) {
-        showNoCandidates(tr("The bus frequency cannot be above 25 MHz, the device's limit."));
-        return;
-    }
-    request.targetBusMHz = *target;
-
-    const QString withinText = m_within->text().trimmed();
-    request.withinPct = readNumber(withinText);
-    if (!request.withinPct || *request.withinPct < 0.0) {
-        showNoCandidates(tr("The tolerance must be a number of percent, 0 or more."));
-        return;
-    }
-
     std::vector<core::RegisterCandidate> candidates =
-        core::solveRegisters(request, core::DeviceConstants{});
+        core::solveRegisters(*query.request, core::DeviceConstants{});
+    const QString status = QString::fromStdString(core::finderStatus(fields, candidates.size()));
     if (candidates.empty()) {
-        showNoCandidates(anyCrystal
-                             ? tr("No standard crystal reaches %1 MHz within \u00B1%2 %.")
-                                   .arg(targetText, withinText)
-                             : tr("No REFDV and SYNR bring %1 MHz within \u00B1%2 % of %3 MHz.")
-                                   .arg(m_oscillator->text().trimmed(), withinText, targetText));
+        showNoCandidates(status);
         return;
     }
     m_rowsOscillatorText = anyCrystal ? QString() : m_oscillator->text();
-    const QString count = candidates.size() == 1
-                              ? tr("1 candidate")
-                              : tr("%1 candidates").arg(static_cast<qulonglong>(candidates.size()));
-    m_solveStatus =
-        tr("%1 within \u00B1%2 % of %3 MHz, best first.").arg(count, withinText, targetText);
+    m_solveStatus = status;
     m_model->setCandidates(std::move(candidates));
     m_table->setCurrentIndex(m_sorted->index(0, 0));
     m_table->scrollToTop();
@@ -326,10 +254,7 @@ void RegisterFinderWindow::showSelection() {
         const core::RegisterCandidate& candidate =
             m_model->candidate(m_sorted->mapToSource(row).row());
         if (!oscillatorEntry(candidate)) {
-            reason = tr("The calculator's oscillator field takes six characters, too few for "
-                        "%1 MHz: this row cannot be used there.")
-                         .arg(QString::fromStdString(
-                             core::shortestOscillatorText(candidate.oscillatorMHz)));
+            reason = QString::fromStdString(core::unusableRowReason(candidate));
         }
     }
     m_use->setEnabled(row.isValid() && reason.isEmpty());

@@ -67,6 +67,11 @@ public:
     }
 
     core::StabilityMargin margin() const { return form_.margin(); }
+    // The design on show (a value the analysis bindings take back), or null.
+    val shownDesign() const {
+        const auto& design = form_.shownDesign();
+        return design ? val(*design) : val::null();
+    }
     core::ResistorSeries series() const { return form_.series(); }
 
 private:
@@ -96,6 +101,7 @@ EMSCRIPTEN_BINDINGS(calculator_form) {
         .function("calculate", &PageForm::calculate)
         .function("texts", &PageForm::texts)
         .function("margin", &PageForm::margin)
-        .function("series", &PageForm::series);
+        .function("series", &PageForm::series)
+        .function("shownDesign", &PageForm::shownDesign);
     emscripten::function("maxFieldChars", &core::maxFieldChars);
 }

@@ -1,5 +1,7 @@
 // The shapes of what the core's bindings hand the script (web/bindings/*.cpp).
 
+import type { CompletedDesign } from "./analysis/core_analysis";
+
 export type FieldName = "osc" | "refdv" | "synr";
 export type MarginName = "low" | "medium" | "high";
 export type SeriesName = "e12" | "e24";
@@ -43,6 +45,7 @@ export interface CalculatorForm {
     texts(): FormTexts;
     margin(): EnumValue<MarginName>;
     series(): EnumValue<SeriesName>;
+    shownDesign(): CompletedDesign | null;
     delete(): void;
 }
 

@@ -6,11 +6,21 @@ import type { FieldName, MarginName, SeriesName } from "./core_types";
 import type { LinkRequest, ShownInputs } from "./calculator/session";
 import { fieldNames, marginNames, seriesNames } from "./calculator/view";
 import { quoted } from "./notices";
+import type { LoopFieldName, LoopFieldTexts } from "./analysis/core_analysis";
 
 export interface ParsedLink {
     readonly request: LinkRequest;
+    readonly analysis: Partial<LoopFieldTexts>;
     readonly skipped: readonly string[];
 }
+
+// The loop analysis's parts and tolerances, when they differ from the design's:
+// &r=4k7&c=2n2&cp=220p&tol_r=5&tol_c=10&tol_gain=0.
+const analysisKeys: Readonly<Record<string, LoopFieldName>> = {
+    r: "r", c: "c", cp: "cp", tol_r: "tolR", tol_c: "tolC", tol_gain: "tolGain",
+};
+// Longer than any part or tolerance anyone writes; a longer value is not used.
+const maxAnalysisChars = 32;
 
 function isOneOf<T extends string>(names: readonly T[], value: string): value is T {
     return (names as readonly string[]).includes(value);
@@ -29,6 +39,7 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
     let margin: MarginName | undefined;
     let series: SeriesName | undefined;
     const skipped: string[] = [];
+    const analysis: Partial<LoopFieldTexts> = {};
     const seen = new Set<string>();
     for (const part of fragment.replace(/^#/, "").split("&")) {
         if (part === "") {
@@ -58,6 +69,14 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
             } else {
                 skipped.push(`The link's ${key} ${quoted(value)} is not used: there is no such option.`);
             }
+        } else if (Object.hasOwn(analysisKeys, key)) {
+            seen.add(key);
+            const field = analysisKeys[key];
+            if (value.length > maxAnalysisChars) {
+                skipped.push(`The link's ${key} is not used: it is longer than ${maxAnalysisChars} characters.`);
+            } else if (field !== undefined) {
+                analysis[field] = value;
+            }
         } else {
             skipped.push(`The link's key ${quoted(key)} is not used: the calculator has no such input.`);
         }
@@ -67,11 +86,17 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
         ...(margin !== undefined ? { margin } : {}),
         ...(series !== undefined ? { series } : {}),
     };
-    return { request, skipped };
+    return { request, analysis, skipped };
 }
 
-export function formatLink(inputs: ShownInputs): string {
+export function formatLink(inputs: ShownInputs, analysis: Partial<LoopFieldTexts> = {}): string {
     const parts = fieldNames.map((field) => `${field}=${encodeURIComponent(inputs.texts[field])}`);
     parts.push(`margin=${inputs.margin}`, `series=${inputs.series}`);
+    for (const [key, field] of Object.entries(analysisKeys)) {
+        const text = analysis[field];
+        if (text !== undefined) {
+            parts.push(`${key}=${encodeURIComponent(text)}`);
+        }
+    }
     return `#${parts.join("&")}`;
 }

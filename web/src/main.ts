@@ -7,6 +7,10 @@ import { enable, findView } from "./calculator/view";
 import { formatLink, parseLink } from "./link";
 import { Notices } from "./notices";
 import { workOffline } from "./offline";
+import { AnalysisPanel } from "./analysis/panel";
+import { findAnalysisView } from "./analysis/view";
+import { wireExports } from "./exports/exports";
+import { findFinderView, RegisterFinder } from "./finder/finder";
 
 async function start(): Promise<void> {
     const view = findView(document);
@@ -25,11 +29,37 @@ async function start(): Promise<void> {
     const openedHash = location.hash;
     let shownLink = "";
     let addressUpdate: number | undefined;
-    const session = new CalculatorSession(core, view, notices, (inputs) => {
-        shownLink = formatLink(inputs);
+    let analysis: AnalysisPanel | undefined;
+    const followInputs = (): void => {
         clearTimeout(addressUpdate);
-        addressUpdate = setTimeout(() => history.replaceState(null, "", shownLink), 100);
+        addressUpdate = setTimeout(() => {
+            shownLink = formatLink(session.inputs(), analysis?.changedFields());
+            history.replaceState(null, "", shownLink);
+        }, 100);
+    };
+    const session = new CalculatorSession(core, view, notices, (inputs) => {
+        shownLink = formatLink(inputs, analysis?.changedFields());
+        followInputs();
     });
+    analysis = new AnalysisPanel(core, findAnalysisView(document), followInputs);
+    const panel = analysis;
+    const finder = new RegisterFinder(core, findFinderView(document), {
+        margin: () => core.StabilityMargin[session.inputs().margin],
+        series: () => core.ResistorSeries[session.inputs().series],
+        optionNames: () => core.optionCaptions(core.StabilityMargin[session.inputs().margin],
+                                               core.ResistorSeries[session.inputs().series]),
+        oscillatorText: () => session.inputs().texts.osc,
+        use: (oscillatorText, refdv, synr) => session.open({
+            texts: { ...(oscillatorText !== "" ? { osc: oscillatorText } : {}), refdv: `${refdv}`, synr: `${synr}` },
+        }),
+    });
+    session.designListener = (design, calculated) => {
+        panel.follow(design, calculated);
+        finder.followOptions();
+    };
+    wireExports(document, core, panel, notices);
+    // For the browser tests and bench/web: the charts as drawn, with their data and markers.
+    Object.defineProperty(window, "torvoPage", { value: Object.freeze({ charts: () => panel.charts() }) });
     const openLink = (fragment: string): void => {
         if (fragment === "" || fragment === "#") {
             return;
@@ -37,6 +67,7 @@ async function start(): Promise<void> {
         const link = parseLink(fragment, maxChars);
         notices.showStatus(link.skipped.join("\n"));
         session.open(link.request);
+        panel.enterFields(link.analysis);
     };
     listen(view, session);
     view.copyLink.addEventListener("click", () => {
@@ -48,6 +79,12 @@ async function start(): Promise<void> {
     });
     window.addEventListener("hashchange", () => openLink(location.hash));
     enable(view, maxChars);
+    // The analysis's and the finder's controls that work without a design, once the core is here.
+    for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement>("[data-ready]")) {
+        control.disabled = false;
+    }
+    document.getElementById("analysis")?.setAttribute("aria-busy", "false");
+    document.getElementById("finder")?.setAttribute("aria-busy", "false");
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
     openLink(openedHash);

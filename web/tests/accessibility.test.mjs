@@ -58,6 +58,25 @@ test("every control has its name, role and value", async () => {
         ["textbox", "Resistor R", "5100 ohms", true],
         ["textbox", "Capacitor C", "2.2 nF", true],
         ["textbox", "Lock time", "Approximate lock time: 0.2 ms", true],
+        // The loop analysis: the parts (in the group "Parts"), tolerances, plots and exports.
+        ["textbox", "Resistor R", "5.1 kΩ", false],
+        ["textbox", "Capacitor C", "2.2 nF", false],
+        ["textbox", "Capacitor Cp", "220 pF", false],
+        ["button", "Reset to design", "", false],
+        ["textbox", "Resistor tolerance (%)", "5", false],
+        ["textbox", "Capacitor tolerance (%)", "10", false],
+        ["textbox", "Gain tolerance (%)", "0", false],
+        ["button", "Download PNG", "", false],
+        ["button", "Download PNG", "", false],
+        ["button", "Copy Design", "", false],
+        ["button", "Copy as C Header", "", false],
+        ["button", "Download JSON", "", false],
+        ["button", "Download CSV (response)", "", false],
+        ["button", "Download CSV (step)", "", false],
+        // The register finder.
+        ["textbox", "Bus frequency (MHz)", "", false],
+        ["textbox", "Oscillator (MHz)", "", false],
+        ["textbox", "within ± (%)", "0.5", false],
     ]);
     assert.equal(nodes.filter((node) => node.role === "alert").length, 1);
     await page.close();

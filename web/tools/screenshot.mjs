@@ -1,7 +1,7 @@
 // The page with the worked design, as docs/web.png shows it: headless Chromium at a desktop
-// width, light scheme, the calculator only.
+// width, light scheme, the calculator with the loop analysis beside it.
 //
-//   node web/tools/screenshot.mjs --site build-web/site --out docs/web.png [--width 760] [--scheme light]
+//   node web/tools/screenshot.mjs --site build-web/site --out docs/web.png [--width 1400] [--scheme light]
 
 import { parseArgs } from "node:util";
 import { openBrowser, openCalculator } from "../tests/support/page.mjs";
@@ -15,7 +15,7 @@ const env = await openBrowser(values.site === undefined ? {} : { root: values.si
 try {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
     await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: values.scheme ?? "light" }]);
-    await page.setViewport({ width: Number(values.width ?? 760), height: 800, deviceScaleFactor: 1 });
+    await page.setViewport({ width: Number(values.width ?? 1400), height: 900, deviceScaleFactor: 1 });
     await page.evaluate(() => document.activeElement?.blur());
     const main = await page.$("main");
     await main.screenshot({ path: values.out ?? "docs/web.png" });

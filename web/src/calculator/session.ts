@@ -5,6 +5,7 @@
 import type {
     CalculatorForm, CoreModule, FieldName, FormAction, FormTexts, MarginName, SeriesName,
 } from "../core_types";
+import type { CompletedDesign } from "../analysis/core_analysis";
 import type { Notices } from "../notices";
 import { marginNames, seriesNames, showOptions, showTexts, type CalculatorView } from "./view";
 
@@ -23,6 +24,9 @@ export interface LinkRequest {
 
 export class CalculatorSession {
     private readonly form: CalculatorForm;
+    // Told after every action the design on show (null while cleared) and whether it came from
+    // a Calculate, so that the loop analysis follows the calculator.
+    designListener: ((design: CompletedDesign | null, calculated: boolean) => void) | undefined;
 
     constructor(private readonly core: CoreModule, private readonly view: CalculatorView,
                 private readonly notices: Notices, private readonly onInputs: (inputs: ShownInputs) => void) {
@@ -62,7 +66,7 @@ export class CalculatorSession {
     }
 
     calculate(): void {
-        this.show(this.form.calculate().messages);
+        this.show(this.form.calculate().messages, true);
     }
 
     // Opening a link is one action: its messages all go into the alert together.
@@ -81,7 +85,7 @@ export class CalculatorSession {
             actions.push(this.form.clickSeries(this.core.ResistorSeries[request.series]));
         }
         actions.push(this.form.calculate());
-        this.show(actions.flatMap((action) => action.messages));
+        this.show(actions.flatMap((action) => action.messages), true);
     }
 
     inputs(texts: FormTexts = this.form.texts()): ShownInputs {
@@ -94,12 +98,13 @@ export class CalculatorSession {
         };
     }
 
-    private show(messages: readonly string[]): void {
+    private show(messages: readonly string[], calculated = false): void {
         const texts = this.form.texts();
         showTexts(this.view, texts);
         const inputs = this.inputs(texts);
         showOptions(this.view, inputs.margin, inputs.series);
         this.notices.showMessages(messages);
         this.onInputs(inputs);
+        this.designListener?.(this.form.shownDesign(), calculated);
     }
 }

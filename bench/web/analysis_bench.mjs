@@ -1,0 +1,73 @@
+// The loop analysis and the register finder in headless Chromium, served locally: a part edit to
+// new figures, warnings and both plots redrawn; a finder keystroke to the new table, for one
+// oscillator and for the standard crystals; the whole page's size. Each time is a median measured
+// inside the page from the edit to the end of the task and of the drawing it queued.
+//
+//   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
+
+import { readFile } from "node:fs/promises";
+import path from "node:path";
+import { parseArgs } from "node:util";
+import { gzipSync } from "node:zlib";
+import { openBrowser, openCalculator } from "../../web/tests/support/page.mjs";
+
+const { values } = parseArgs({ options: { site: { type: "string" }, edits: { type: "string" } } });
+const site = path.resolve(values.site ?? "build-web/site");
+const edits = Number(values.edits ?? 60);
+
+const median = (numbers) => {
+    const sorted = [...numbers].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Edits the field to each text in turn and times each edit inside the page, up to the next task
+// (after the microtasks in which the charts draw).
+async function timeEdits(page, id, texts) {
+    return page.evaluate(async (fieldId, list) => {
+        const nextTask = () => new Promise((resolve) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(0);
+        });
+        const input = document.getElementById(fieldId);
+        const times = [];
+        for (const text of list) {
+            const start = performance.now();
+            input.value = text;
+            input.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text.slice(-1) }));
+            await nextTask();
+            times.push(performance.now() - start);
+        }
+        return times;
+    }, id, texts);
+}
+
+const env = await openBrowser({ root: site });
+try {
+    const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
+    const parts = Array.from({ length: edits }, (_, i) => `${(i % 9) + 1}k${i % 10}`);
+    const partEdit = median(await timeEdits(page, "loop-r", parts));
+
+    await page.type("#finder-osc", "8");
+    const targets = Array.from({ length: edits }, (_, i) => `${16 + (i % 9)}`);
+    const oneOscillator = median(await timeEdits(page, "finder-bus", targets));
+    await page.click("#finder-any");
+    const crystals = median(await timeEdits(page, "finder-bus", targets));
+    const rows = await page.$$eval("#candidates-body tr", (trs) => trs.length);
+
+    let total = 0;
+    for (const file of ["index.html", "app.js", "styles.css", "torvo_core.wasm"]) {
+        total += gzipSync(await readFile(path.join(site, file)), { level: 9 }).length;
+    }
+    console.log(JSON.stringify({
+        partEditMs: partEdit,
+        finderKeystrokeOneOscillatorMs: oneOscillator,
+        finderKeystrokeStandardCrystalsMs: crystals,
+        standardCrystalRowsAtLastTarget: rows,
+        wholePageGzipBytes: total,
+        wholePageWithin260KiB: total <= 260 * 1024,
+    }, null, 2));
+} finally {
+    await env.close();
+}

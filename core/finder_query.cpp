@@ -1,0 +1,110 @@
+#include "core/finder_query.h"
+
+#include <cmath>
+
+#include "core/c_scan.h"
+#include "core/calculator_form.h"
+#include "core/loop_inputs.h"
+#include "core/number_conversion.h"
+#include "core/oscillator_text.h"
+
+namespace core {
+
+namespace {
+
+// A plain decimal number filling the whole text, surrounding blanks aside: "24", "+16.5", "1e1".
+std::optional<double> readNumber(std::string_view text) {
+    std::string_view digits = trimBlanks(text);
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = digits.data() + digits.size();
+    const auto result = readDecimal(digits.data(), end, value);
+    if (digits.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+FinderQuery refuse(std::string problem) {
+    return {std::nullopt, std::move(problem)};
+}
+
+}  // namespace
+
+std::optional<float> readCalculatorOscillator(std::string_view text) {
+    float megahertz = 0.0f;
+    if (scanFloat(text, megahertz) != 1 || !(megahertz > 0.0f) || !std::isfinite(megahertz)) {
+        return std::nullopt;
+    }
+    return megahertz;
+}
+
+FinderQuery readFinderQuery(const FinderFields& fields) {
+    SolverRequest request{};
+    request.margin = fields.margin;
+    request.series = fields.series;
+    if (!fields.anyCrystal) {
+        request.oscillatorMHz = readCalculatorOscillator(fields.oscillator);
+        if (!request.oscillatorMHz) {
+            return refuse("Enter the oscillator frequency in MHz, or tick Any standard crystal.");
+        }
+    }
+    const std::optional<double> target = readNumber(fields.target);
+    if (trimBlanks(fields.target).empty()) {
+        return refuse("Enter the bus frequency you want, in MHz.");
+    }
+    if (!target) {
+        return refuse("The bus frequency must be a number of MHz, such as 24 or 16.5.");
+    }
+    if (!(*target > 0.0)) {
+        return refuse("The bus frequency must be above 0 MHz.");
+    }
+    if (*target > static_cast<double>(maxBusMHz)) {
+        return refuse("The bus frequency cannot be above 25 MHz, the device's limit.");
+    }
+    request.targetBusMHz = *target;
+    request.withinPct = readNumber(fields.within);
+    if (!request.withinPct || *request.withinPct < 0.0) {
+        return refuse("The tolerance must be a number of percent, 0 or more.");
+    }
+    return {request, {}};
+}
+
+std::string finderStatus(const FinderFields& fields, std::size_t candidateCount) {
+    const std::string target(trimBlanks(fields.target));
+    const std::string within(trimBlanks(fields.within));
+    if (candidateCount == 0) {
+        return fields.anyCrystal
+                   ? "No standard crystal reaches " + target + " MHz within ±" + within + " %."
+                   : "No REFDV and SYNR bring " + std::string(trimBlanks(fields.oscillator)) +
+                         " MHz within ±" + within + " % of " + target + " MHz.";
+    }
+    const std::string count = candidateCount == 1 ? std::string("1 candidate")
+                                                  : std::to_string(candidateCount) + " candidates";
+    return count + " within ±" + within + " % of " + target + " MHz, best first.";
+}
+
+std::optional<std::string> oscillatorEntry(const RegisterCandidate& candidate,
+                                           std::string_view calculatorOscillator,
+                                           std::string_view rowsOscillator) {
+    if (readCalculatorOscillator(calculatorOscillator) == candidate.oscillatorMHz) {
+        return std::string();
+    }
+    const int fieldChars = maxFieldChars(FormField::Oscillator);
+    const std::string shortest = shortestOscillatorText(candidate.oscillatorMHz);
+    for (const std::string_view text : {rowsOscillator, std::string_view(shortest)}) {
+        if (!text.empty() && text.size() <= static_cast<std::size_t>(fieldChars)) {
+            return std::string(text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unusableRowReason(const RegisterCandidate& candidate) {
+    return "The calculator's oscillator field takes six characters, too few for " +
+           shortestOscillatorText(candidate.oscillatorMHz) + " MHz: this row cannot be used there.";
+}
+
+}  // namespace core

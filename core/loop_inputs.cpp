@@ -1,0 +1,94 @@
+#include "core/loop_inputs.h"
+
+#include "core/number_conversion.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kMaxTolerancePct = 100.0;
+
+std::string_view partReason(ReadError error, Quantity quantity) {
+    const bool resistance = quantity == Quantity::Resistance;
+    switch (error) {
+        case ReadError::None:
+            break;
+        case ReadError::NotANumber:
+            return resistance ? "is not a resistance: write it like 5k1, 5.1k or 5100."
+                              : "is not a capacitance: write it like 2n2, 220p or 2.2 nF.";
+        case ReadError::WrongUnit:
+            return resistance ? "has the unit of a capacitor; a resistance is in Ω."
+                              : "has the unit of a resistor; a capacitance is in F.";
+        case ReadError::NotPositive:
+            return "must be greater than zero.";
+        case ReadError::TooLarge:
+            return "is too large.";
+        case ReadError::TooSmall:
+            return "is too small.";
+    }
+    return {};
+}
+
+}  // namespace
+
+FieldReading readPartField(std::string_view text, Quantity quantity) {
+    const PartValue part = parseEngineeringValue(text, quantity);
+    if (part.error != ReadError::None) {
+        return {std::nullopt, std::string(partReason(part.error, quantity))};
+    }
+    return {part.value, {}};
+}
+
+FieldReading readPercentField(std::string_view text) {
+    std::string_view number = trimBlanks(text);
+    if (!number.empty() && number.back() == '%') {
+        number = trimBlanks(number.substr(0, number.size() - 1));
+    }
+    // The C locale's number: an optional sign, digits with a point, an optional exponent.
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto result = readDecimal(number.data(), end, value);
+    const bool plain = number.find_first_of("iInN") == std::string_view::npos;
+    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end ||
+        !(value >= 0.0 && value < kMaxTolerancePct)) {
+        return {std::nullopt, "must be a percentage from 0 to below 100."};
+    }
+    return {value, {}};
+}
+
+std::string percentText(double percent) {
+    return generalText(percent, 15);
+}
+
+std::string fieldProblem(std::string_view shortName, std::string_view text,
+                         std::string_view reason) {
+    if (isBlankField(text)) {
+        return std::string(shortName) + " is empty: enter a value.";
+    }
+    if (reason.empty()) {
+        return {};
+    }
+    return std::string(shortName) + ": “" + std::string(text) + "” " + std::string(reason);
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isBlankField(std::string_view text) {
+    return trimBlanks(text).empty();
+}
+
+}  // namespace core

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/request.h"
+#include "cli/shown_exports.h"
+#include "cli_run.h"
+
+// The page's exports are torvo-pll's output for the same inputs, byte for byte.
+
+namespace {
+
+struct ExportCase {
+    cli::ShownInputs shown;
+    std::vector<std::string> options;  // the same inputs on the command line
+};
+
+cli::ShownInputs shownInputs(const char* oscillator, int refdv, int synr,
+                             core::StabilityMargin margin = core::StabilityMargin::Medium,
+                             core::ResistorSeries series = core::ResistorSeries::E24) {
+    cli::ShownInputs shown;
+    shown.oscillatorText = oscillator;
+    shown.refdv = refdv;
+    shown.synr = synr;
+    shown.margin = margin;
+    shown.series = series;
+    return shown;
+}
+
+std::vector<ExportCase> exportCases() {
+    const cli::ShownInputs worked = shownInputs("8", 0, 2);
+    cli::ShownInputs parts =
+        shownInputs("16", 1, 2, core::StabilityMargin::High, core::ResistorSeries::E12);
+    parts.resistanceOhms = 10e3;
+    parts.capacitanceFarads = 4.7e-9;
+    parts.parallelCapacitanceFarads = 470e-12;
+    parts.tolerances = {1.0, 2.5, 3.0};
+    cli::ShownInputs crystal = shownInputs("14.318", 3, 5, core::StabilityMargin::Low);
+    crystal.resistanceOhms = 4.7e3;
+    return {
+        {worked, {"--osc", "8", "--refdv", "0", "--synr", "2"}},
+        {parts, {"--osc",    "16",  "--refdv", "1",   "--synr",     "2",   "--margin", "high",
+                 "--series", "e12", "--r",     "10k", "--c",        "4n7", "--cp",     "470p",
+                 "--tol-r",  "1",   "--tol-c", "2.5", "--tol-gain", "3"}},
+        {crystal,
+         {"--osc", "14.318", "--refdv", "3", "--synr", "5", "--margin", "low", "--r", "4k7"}},
+    };
+}
+
+// The command line's options for a subcommand: design takes neither parts nor tolerances, the
+// curves take parts but no tolerances.
+std::vector<std::string> optionsFor(const std::vector<std::string>& options, bool parts,
+                                    bool tolerances) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        const std::string& name = options[i];
+        const bool isPart = name == "--r" || name == "--c" || name == "--cp";
+        const bool isTolerance = name.rfind("--tol-", 0) == 0;
+        if ((!isPart || parts) && (!isTolerance || tolerances)) {
+            kept.insert(kept.end(), {name, options[i + 1]});
+        }
+    }
+    return kept;
+}
+
+struct FormatCase {
+    cli::ShownExport format;
+    std::vector<std::string> command;
+    bool parts;
+    bool tolerances;
+};
+
+const FormatCase kFormats[] = {
+    {cli::ShownExport::CHeader, {"design", "--format", "c-header"}, false, false},
+    {cli::ShownExport::AnalyseJson, {"analyse", "--json"}, true, true},
+    {cli::ShownExport::ResponseCsv, {"response"}, true, false},
+    {cli::ShownExport::TransientCsv, {"transient"}, true, false},
+};
+
+TEST(ShownExports, AreTheCommandLinesBytes) {
+    for (const ExportCase& c : exportCases()) {
+        for (const FormatCase& format : kFormats) {
+            std::vector<std::string> args = format.command;
+            const std::vector<std::string> options =
+                optionsFor(c.options, format.parts, format.tolerances);
+            args.insert(args.end(), options.begin(), options.end());
+            const CliRun run = runCli(args);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(cli::shownExport(c.shown, format.format), run.out)
+                << args[0] << " " << c.shown.oscillatorText;
+        }
+    }
+}
+
+TEST(ShownExports, RefuseWhatTheCommandLineRefuses) {
+    const cli::ShownInputs overLimit = shownInputs("16", 0, 63);
+    EXPECT_THROW(cli::shownExport(overLimit, cli::ShownExport::AnalyseJson), cli::InputError);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The shapes of what the analysis, finder and export bindings hand the script
+// (web/bindings/analysis_bindings.cpp).
+
+import type { EnumValue, MarginName, SeriesName } from "../core_types";
+
+// The design on show, as the core keeps it; the script only passes it back.
+export interface CompletedDesign {
+    readonly oscillatorText: string;
+    readonly inputs: {
+        readonly refdv: number;
+        readonly synr: number;
+        readonly margin: EnumValue<MarginName>;
+        readonly series: EnumValue<SeriesName>;
+    };
+    readonly design: { readonly lockTimeSeconds: number };
+    readonly texts: { readonly lockValue: string };
+}
+
+export type LoopFieldName = "r" | "c" | "cp" | "tolR" | "tolC" | "tolGain";
+export type LoopFieldTexts = Record<LoopFieldName, string>;
+
+export interface FigureRow {
+    readonly name: string;
+    readonly nominal: string;
+    readonly minimum: string;
+    readonly maximum: string;
+}
+
+export interface LoopWarning {
+    readonly code: string;
+    readonly message: string;
+}
+
+export interface BodePlotData {
+    readonly hz: Float64Array;
+    readonly db: Float64Array;
+    readonly phase: Float64Array;
+    readonly crossoverHz: number;
+    readonly phaseMarginDeg: number;
+    readonly markers: string;
+}
+
+export interface StepPlotData {
+    readonly seconds: Float64Array;
+    readonly output: Float64Array;
+    readonly settlingSeconds: number;
+    readonly lockTimeSeconds: number;
+    readonly lockTimeBeyondAxis: boolean;
+    readonly markers: string;
+}
+
+export interface LoopAnalysisResult {
+    readonly problems: Readonly<LoopFieldTexts>;
+    readonly good: boolean;
+    readonly figures?: readonly FigureRow[];
+    readonly warnings?: readonly LoopWarning[];
+    readonly bode?: BodePlotData;
+    readonly step?: StepPlotData;
+}
+
+// The exports torvo-pll prints, in the order of cli::ShownExport.
+export enum ExportFormat { CHeader, AnalyseJson, ResponseCsv, TransientCsv }
+
+export interface ExportResult {
+    readonly text?: string;
+    readonly error?: string;
+}
+
+export interface CandidateColumn {
+    readonly title: string;
+    readonly tip: string;
+}
+
+export interface CandidateRow {
+    readonly cells: readonly string[];
+    readonly warnings: string;
+    readonly refdv: number;
+    readonly synr: number;
+    readonly oscillatorEntry: string | null;  // "" leaves the calculator's oscillator as it is
+    readonly unusable: string;
+}
+
+export interface FinderFields {
+    readonly osc: string;
+    readonly anyCrystal: boolean;
+    readonly bus: string;
+    readonly within: string;
+    readonly margin: EnumValue<MarginName>;
+    readonly series: EnumValue<SeriesName>;
+}
+
+export interface FinderResult {
+    readonly status: string;
+    readonly rows: readonly CandidateRow[];
+}
+
+export interface AnalysisCore {
+    analyse(design: CompletedDesign, fields: LoopFieldTexts): LoopAnalysisResult;
+    designedFields(design: CompletedDesign): LoopFieldTexts;
+    copyDesign(design: CompletedDesign): string;
+    exportShown(design: CompletedDesign, fields: LoopFieldTexts, format: ExportFormat): ExportResult;
+    candidateColumns(): readonly CandidateColumn[];
+    findRegisters(fields: FinderFields, calculatorOscillator: string): FinderResult;
+    analysisTexts(): { readonly noDesign: string; readonly inputsChanged: string; readonly noWarnings: string };
+    designLine(design: CompletedDesign): string;
+    siPrefix(magnitude: number): { readonly factor: number; readonly symbol: string };
+    optionCaptions(margin: EnumValue<MarginName>, series: EnumValue<SeriesName>): string;
+    bodeReadout(hz: number, db: number, deg: number): string;
+    stepReadout(seconds: number, output: number): string;
+}

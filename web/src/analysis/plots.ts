@@ -1,0 +1,206 @@
+// The two plots, drawn by uPlot: the open-loop Bode plot (magnitude and phase over a logarithmic
+// frequency axis, the crossover and the phase margin marked) and the step response (the ±1 % band,
+// the settling time and the calculator's lock time marked). The markers' values, in the core's
+// words, are the plots' text alternatives; the values under the pointer or finger are read out.
+
+import uPlot from "uplot";
+import type { BodePlotData, StepPlotData } from "./core_analysis";
+import type { AnalysisView } from "./view";
+
+const plotHeight = 260;
+const phaseReferenceDeg = -180;
+const bandFraction = 0.01;
+
+// Vertical marker lines, by the value on the x scale; the chart keeps them with its data.
+export interface Marker {
+    readonly name: string;
+    readonly x: number;
+    readonly from?: number;  // on the given y scale; the whole height without
+    readonly to?: number;
+    readonly scale?: string;
+    readonly color: string;
+    readonly dash: readonly number[];
+}
+
+export interface MarkedPlot extends uPlot {
+    markers: readonly Marker[];
+}
+
+function drawMarkers(u: uPlot): void {
+    const { ctx, bbox } = u;
+    for (const marker of (u as MarkedPlot).markers ?? []) {
+        const x = u.valToPos(marker.x, "x", true);
+        if (!(x >= bbox.left && x <= bbox.left + bbox.width)) {
+            continue;
+        }
+        const scale = marker.scale ?? "y";
+        const top = marker.to === undefined ? bbox.top : u.valToPos(marker.to, scale, true);
+        const bottom = marker.from === undefined ? bbox.top + bbox.height : u.valToPos(marker.from, scale, true);
+        ctx.save();
+        ctx.strokeStyle = marker.color;
+        ctx.lineWidth = 2 * devicePixelRatio;
+        ctx.setLineDash(marker.dash.map((length) => length * devicePixelRatio));
+        ctx.beginPath();
+        ctx.moveTo(x, top);
+        ctx.lineTo(x, bottom);
+        ctx.stroke();
+        ctx.restore();
+    }
+}
+
+// Touch: a finger on the plot moves the cursor as the pointer does.
+function followFinger(u: uPlot): void {
+    const move = (event: PointerEvent): void => {
+        if (event.pointerType !== "touch") {
+            return;
+        }
+        const rect = u.over.getBoundingClientRect();
+        u.setCursor({ left: event.clientX - rect.left, top: event.clientY - rect.top });
+    };
+    u.over.addEventListener("pointerdown", move);
+    u.over.addEventListener("pointermove", move);
+}
+
+function widthOf(container: HTMLElement): number {
+    return Math.max(240, Math.floor(container.clientWidth || 480));
+}
+
+function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width" | "height">,
+                    data: uPlot.AlignedData, onCursor: (u: uPlot, index: number) => void): MarkedPlot {
+    const plot = new uPlot({
+        ...options,
+        width: widthOf(container),
+        height: plotHeight,
+        hooks: {
+            draw: [drawMarkers],
+            setCursor: [(u) => {
+                const index = u.cursor.idx;
+                if (index !== null && index !== undefined) {
+                    onCursor(u, index);
+                }
+            }],
+        },
+    }, data, container) as MarkedPlot;
+    plot.markers = [];
+    followFinger(plot);
+    new ResizeObserver(() => plot.setSize({ width: widthOf(container), height: plotHeight })).observe(container);
+    return plot;
+}
+
+function downloadPng(plot: uPlot, name: string): void {
+    plot.ctx.canvas.toBlob((blob) => {
+        if (blob === null) {
+            return;
+        }
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, "image/png");
+}
+
+export class LoopPlots {
+    private bode: MarkedPlot | undefined;
+    private step: MarkedPlot | undefined;
+
+    constructor(private readonly view: AnalysisView, private readonly readout: {
+        bode(hz: number, db: number, deg: number): string;
+        step(seconds: number, output: number): string;
+        timePrefix(seconds: number): { readonly factor: number; readonly symbol: string };
+    }) {
+        view.bodePng.addEventListener("click", () => this.bode && downloadPng(this.bode, "bode-plot.png"));
+        view.stepPng.addEventListener("click", () => this.step && downloadPng(this.step, "step-response.png"));
+    }
+
+    show(bode: BodePlotData, step: StepPlotData): void {
+        this.showBode(bode);
+        this.showStep(step);
+    }
+
+    private showBode(bode: BodePlotData): void {
+        const data: uPlot.AlignedData = [bode.hz, bode.db, bode.phase];
+        if (this.bode === undefined) {
+            this.bode = createPlot(this.view.bodePlot, {
+                title: "Open loop",
+                scales: { x: { time: false, distr: 3, log: 10 }, db: {}, deg: {} },
+                series: [
+                    { label: "Frequency (Hz)" },
+                    { label: "Magnitude (dB)", scale: "db", stroke: "#1f4e9c", width: 2 },
+                    { label: "Phase (°)", scale: "deg", stroke: "#c62828", width: 2 },
+                ],
+                axes: [
+                    { label: "Frequency (Hz)" },
+                    { scale: "db", label: "Magnitude (dB)" },
+                    { scale: "deg", label: "Phase (°)", side: 1, grid: { show: false } },
+                ],
+                legend: { show: false },
+            }, data, (u, index) => {
+                this.view.bodeReadout.textContent = this.readout.bode(
+                    u.data[0][index] ?? NaN, u.data[1]?.[index] ?? NaN, u.data[2]?.[index] ?? NaN);
+            });
+        } else {
+            this.bode.setData(data);
+        }
+        this.bode.markers = [
+            { name: "crossover", x: bode.crossoverHz, color: "#555", dash: [6, 4], scale: "db" },
+            { name: "phase margin", x: bode.crossoverHz, scale: "deg", from: phaseReferenceDeg,
+              to: phaseReferenceDeg + bode.phaseMarginDeg, color: "#2e7d32", dash: [] },
+        ];
+        this.bode.redraw(false);
+        this.view.bodeMarkers.textContent = bode.markers;
+        this.view.bodeReadout.textContent = "";
+    }
+
+    // The time axis in the unit of the settling time (µs, ms), as the window shows it.
+    private timeScale = 1;
+
+    private showStep(step: StepPlotData): void {
+        const prefix = this.readout.timePrefix(step.settlingSeconds);
+        this.timeScale = prefix.factor;
+        const times = step.seconds.map((seconds) => seconds / prefix.factor);
+        const upper = new Float64Array(step.seconds.length).fill(1 + bandFraction);
+        const lower = new Float64Array(step.seconds.length).fill(1 - bandFraction);
+        const data: uPlot.AlignedData = [times, step.output, upper, lower];
+        if (this.step === undefined) {
+            this.step = createPlot(this.view.stepPlot, {
+                title: "Step response",
+                scales: { x: { time: false } },
+                series: [
+                    { label: "Time" },
+                    { label: "Output", stroke: "#1f4e9c", width: 2 },
+                    { label: "+1 %", stroke: "#43a047", width: 1 },
+                    { label: "−1 %", stroke: "#43a047", width: 1 },
+                ],
+                bands: [{ series: [2, 3], fill: "rgba(67, 160, 71, 0.2)" }],
+                axes: [{ label: "Time" }, { label: "Output (final value = 1)" }],
+                legend: { show: false },
+            }, data, (u, index) => {
+                this.view.stepReadout.textContent = this.readout.step(
+                    (u.data[0][index] ?? NaN) * this.timeScale, u.data[1]?.[index] ?? NaN);
+            });
+        } else {
+            this.step.setData(data);
+        }
+        const markers: Marker[] = [
+            { name: "settling time", x: step.settlingSeconds / prefix.factor, color: "#555", dash: [6, 4] },
+        ];
+        if (!step.lockTimeBeyondAxis) {
+            markers.push({ name: "lock time", x: step.lockTimeSeconds / prefix.factor, color: "#8e24aa", dash: [8, 3, 2, 3] });
+        }
+        // uPlot draws the axis's label with the plot, from the axis as it is then.
+        const timeAxis = this.step.axes[0];
+        if (timeAxis !== undefined) {
+            timeAxis.label = `Time (${prefix.symbol}s)`;
+        }
+        this.step.markers = markers;
+        this.step.redraw(false);
+        this.view.stepMarkers.textContent = step.markers;
+        this.view.stepReadout.textContent = "";
+    }
+
+    // For tests and benchmarks: the charts as drawn.
+    charts(): { bode: MarkedPlot | undefined; step: MarkedPlot | undefined } {
+        return { bode: this.bode, step: this.step };
+    }
+}

@@ -1,0 +1,137 @@
+// The register finder: from a wanted bus frequency back to REFDV and SYNR (and a crystal), ranked
+// as on the desktop, with the desktop's columns and texts. "Use" enters a row into the calculator
+// through the calculator's own rules, as if pasted, and calculates.
+
+import type { EnumValue, MarginName, SeriesName } from "../core_types";
+import type { AnalysisCore, CandidateRow } from "../analysis/core_analysis";
+import { byId } from "../analysis/view";
+
+export interface FinderView {
+    readonly osc: HTMLInputElement;
+    readonly anyCrystal: HTMLInputElement;
+    readonly bus: HTMLInputElement;
+    readonly within: HTMLInputElement;
+    readonly options: HTMLElement;
+    readonly status: HTMLElement;
+    readonly head: HTMLTableRowElement;
+    readonly body: HTMLTableSectionElement;
+}
+
+export function findFinderView(root: Document): FinderView {
+    return {
+        osc: byId(root, "finder-osc", HTMLInputElement),
+        anyCrystal: byId(root, "finder-any", HTMLInputElement),
+        bus: byId(root, "finder-bus", HTMLInputElement),
+        within: byId(root, "finder-within", HTMLInputElement),
+        options: byId(root, "finder-options", HTMLElement),
+        status: byId(root, "finder-status", HTMLElement),
+        head: byId(root, "candidates-head", HTMLTableRowElement),
+        body: byId(root, "candidates-body", HTMLTableSectionElement),
+    };
+}
+
+// What the finder needs of the calculator: its options and oscillator text, and a way in.
+export interface CalculatorLink {
+    margin(): EnumValue<MarginName>;
+    series(): EnumValue<SeriesName>;
+    optionNames(): string;
+    oscillatorText(): string;
+    use(oscillatorText: string, refdv: number, synr: number): void;
+}
+
+export class RegisterFinder {
+    private rows: readonly CandidateRow[] = [];
+    private optionsShown = "";
+
+    constructor(private readonly core: AnalysisCore, private readonly view: FinderView,
+                private readonly calculator: CalculatorLink) {
+        for (const [index, column] of core.candidateColumns().entries()) {
+            const header = document.createElement("th");
+            header.scope = "col";
+            header.title = column.tip;
+            const [first = "", ...rest] = column.title.split("\n");
+            header.append(first);
+            for (const line of rest) {
+                header.append(document.createElement("br"), line);
+            }
+            if (index === 0) {
+                header.setAttribute("aria-label", "Rank");
+            }
+            this.view.head.append(header);
+        }
+        const use = document.createElement("th");
+        use.scope = "col";
+        use.textContent = "Use";
+        this.view.head.append(use);
+        for (const input of [view.osc, view.bus, view.within, view.anyCrystal]) {
+            input.addEventListener("input", () => this.solve());
+        }
+        view.body.addEventListener("click", (event) => this.clicked(event));
+        this.solve();
+    }
+
+    // The calculator's margin or series changed: the rows follow them, as on the desktop.
+    followOptions(): void {
+        if (this.calculator.optionNames() !== this.optionsShown) {
+            this.solve();
+        }
+    }
+
+    solve(): void {
+        this.optionsShown = this.calculator.optionNames();
+        this.view.options.textContent = this.optionsShown;
+        this.view.osc.disabled = this.view.anyCrystal.checked;
+        const result = this.core.findRegisters({
+            osc: this.view.osc.value,
+            anyCrystal: this.view.anyCrystal.checked,
+            bus: this.view.bus.value,
+            within: this.view.within.value,
+            margin: this.calculator.margin(),
+            series: this.calculator.series(),
+        }, this.calculator.oscillatorText());
+        this.rows = result.rows;
+        this.view.status.textContent = result.status;
+        this.view.body.replaceChildren(...result.rows.map((row, index) => this.rowElement(row, index)));
+    }
+
+    private rowElement(row: CandidateRow, index: number): HTMLTableRowElement {
+        const element = document.createElement("tr");
+        for (const [column, text] of row.cells.entries()) {
+            const cell = document.createElement(column === 0 ? "th" : "td");
+            if (cell instanceof HTMLTableCellElement && column === 0) {
+                cell.scope = "row";
+            }
+            cell.textContent = text;
+            if (column === row.cells.length - 1 && row.warnings !== "") {
+                cell.title = row.warnings;
+                cell.setAttribute("aria-label", row.warnings);
+            }
+            element.append(cell);
+        }
+        const action = document.createElement("td");
+        if (row.oscillatorEntry === null) {
+            action.textContent = row.unusable;
+            action.className = "unusable";
+        } else {
+            const button = document.createElement("button");
+            button.type = "button";
+            button.textContent = "Use";
+            button.dataset["row"] = `${index}`;
+            button.setAttribute("aria-label", `Use row ${index + 1}`);
+            action.append(button);
+        }
+        element.append(action);
+        return element;
+    }
+
+    private clicked(event: Event): void {
+        const target = event.target;
+        if (!(target instanceof HTMLButtonElement) || target.dataset["row"] === undefined) {
+            return;
+        }
+        const row = this.rows[Number(target.dataset["row"])];
+        if (row !== undefined && row.oscillatorEntry !== null) {
+            this.calculator.use(row.oscillatorEntry, row.refdv, row.synr);
+        }
+    }
+}
