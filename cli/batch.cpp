@@ -29,6 +29,11 @@ bool readLine(std::streambuf& input, std::string& line, bool& tooLong) {
         }
         c = input.sbumpc();
     }
+    // A line may end in CR LF, as on Windows: the CR is part of its end, not of its text, so
+    // that errors name the same bytes for both.
+    if (!tooLong && !line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
     return true;
 }
 

@@ -153,8 +153,17 @@ std::optional<InputError> unknownSubcommand(std::span<const std::string> args) {
     if (std::find(names.begin(), names.end(), word) != names.end()) {
         return std::nullopt;
     }
-    return InputError{"usage", quotedText(word) + " is not a subcommand; the nearest is " +
-                                   std::string(nearestName(word, names)) + " (see " +
+    const std::string_view nearest = nearestName(word, names);
+    std::string hint;
+    if (!nearest.empty()) {
+        hint = "the nearest is " + std::string(nearest);
+    } else {
+        hint = "the subcommands are";
+        for (const Subcommand& subcommand : kSubcommands) {
+            hint.append(" ").append(subcommand.name);
+        }
+    }
+    return InputError{"usage", quotedText(word) + " is not a subcommand; " + hint + " (see " +
                                    std::string(kProgram) + " --help)"};
 }
 
@@ -224,12 +233,17 @@ int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostrea
         addSubcommand(app, kSubcommands[i], subcommands[i]);
     }
 
-    if (const std::optional<InputError> error = unknownSubcommand(args)) {
+    // What people type first when they look for help, here and on Windows, gets the help.
+    std::vector<std::string> words(args.begin(), args.end());
+    if (words.size() == 1 && (words[0] == "help" || words[0] == "/?" || words[0] == "-?")) {
+        words[0] = "--help";
+    }
+    if (const std::optional<InputError> error = unknownSubcommand(words)) {
         return reportError(err, *error);
     }
     try {
         // CLI11 takes the arguments last first.
-        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+        app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
     } catch (const CLI::ParseError& error) {
         std::ostringstream help;
         const int status = app.exit(error, help, err);

@@ -21,7 +21,8 @@ void appendWrapped(std::string& help, std::string_view line, std::size_t width,
                    std::size_t descriptionColumn) {
     const std::size_t indent = continuationIndent(line, descriptionColumn);
     std::string rest(line);
-    while (rest.size() > width) {
+    // Within its indent a line has no room to break: it stays as it is.
+    while (indent < width && rest.size() > width) {
         // The last blank that keeps the line within the width, else the first one after it; a
         // line never breaks before its first word past the indent.
         std::size_t cut = rest.rfind(' ', width);
@@ -75,8 +76,9 @@ std::string wrappedHelp(std::string_view help, std::size_t width, std::size_t de
 }
 
 std::string_view nearestName(std::string_view word, std::span<const std::string_view> names) {
+    constexpr std::size_t kMaxSlips = 2;
     std::string_view nearest;
-    std::size_t nearestDistance = std::string_view::npos;
+    std::size_t nearestDistance = kMaxSlips + 1;
     for (const std::string_view name : names) {
         const std::size_t distance = typingDistance(word, name);
         if (distance < nearestDistance) {

@@ -14,7 +14,8 @@ namespace cli {
 std::string wrappedHelp(std::string_view help, std::size_t width, std::size_t descriptionColumn);
 
 // The name that takes the fewest typing changes (a letter added, dropped, changed, or two
-// neighbours swapped) to become the given word; the first such name on a tie.
+// neighbours swapped) to become the given word; the first such name on a tie. Empty when even
+// that name is more than two changes away: then the word was no slip of the finger.
 std::string_view nearestName(std::string_view word, std::span<const std::string_view> names);
 
 }  // namespace cli

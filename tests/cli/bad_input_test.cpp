@@ -72,6 +72,10 @@ TEST(BadInput, NamesTheInputAndTheValueOnOneLine) {
         {{"desing", "--osc", "8"},
          2,
          "\"desing\" is not a subcommand; the nearest is design (see torvo-pll --help)"},
+        {{"x"},
+         2,
+         "\"x\" is not a subcommand; the subcommands are design analyse response transient solve "
+         "(see torvo-pll --help)"},
         {{"Analyse\n"},
          2,
          "\"Analyse\\n\" is not a subcommand; the nearest is analyse (see torvo-pll --help)"},
@@ -128,6 +132,10 @@ TEST(Usage, HelpForEverySubcommandAndTheVersion) {
         EXPECT_NE(help.out.find(option), std::string::npos);
     }
     EXPECT_NE(runCli({"--help"}).out.find("analyse, analyze"), std::string::npos);
+    for (const char* word : {"help", "/?", "-?"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(runCli({word}).out, runCli({"--help"}).out);
+    }
 }
 
 }  // namespace

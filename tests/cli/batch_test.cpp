@@ -118,6 +118,14 @@ TEST(Batch, EachKindOfBadLineHasItsCode) {
     }
 }
 
+TEST(Batch, ALineEndingInCrLfReadsAsTheSameLine) {
+    for (const std::string& line : {kWorkedExample, std::string("[1,2")}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(runCli({"design", "--batch"}, line + "\r\n").out,
+                  runCli({"design", "--batch"}, line + "\n").out);
+    }
+}
+
 TEST(Batch, EmptyInputGivesNoOutput) {
     const CliRun run = runCli({"design", "--batch"}, "");
     EXPECT_EQ(run.status, 0);

@@ -65,8 +65,15 @@ TEST(HelpText, NamesTheNearestName) {
     constexpr std::array<std::string_view, 6> kNames{"design",    "analyse", "response",
                                                      "transient", "solve",   "analyze"};
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"desing", "design"}, {"analyse", "analyse"},   {"analyz", "analyze"},
-        {"solver", "solve"},  {"respones", "response"}, {"", "solve"},
+        {"desing", "design"},
+        {"analyse", "analyse"},
+        {"analyz", "analyze"},
+        {"solver", "solve"},
+        {"respones", "response"},
+        {"", ""},
+        {"help", ""},
+        {"/?", ""},
+        {"x", ""},
     };
     for (const auto& [word, nearest] : cases) {
         EXPECT_EQ(cli::nearestName(word, kNames), nearest) << word;
