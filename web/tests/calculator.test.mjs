@@ -139,3 +139,20 @@ test("a character typed inside a field goes in at the caret, and the caret stays
     assert.deepEqual(field, ["1502", 3, 3]);
     await page.close();
 });
+
+// A single-line field drops line breaks; the core must compute with the text the field shows.
+test("line breaks in a pasted or linked text are dropped, as the field drops them", async () => {
+    const pasted = await openCalculator(env.browser, env.url);
+    await replay(pasted, {
+        name: "paste with line breaks",
+        steps: [
+            { field: "osc", paste: "1\r\n2", expect: { osc: "12", bus: "12.000" } },
+            { field: "osc", type: "3", expect: { osc: "123", bus: "123.000" } },
+        ],
+    });
+    await pasted.close();
+    const linked = await openCalculator(env.browser, env.url, "#osc=1%0A2&synr=1%0D");
+    const shown = await readCalculator(linked);
+    assert.deepEqual([shown.texts.osc, shown.texts.synr, shown.texts.bus], ["12", "1", "24.000"]);
+    await linked.close();
+});

@@ -22,6 +22,12 @@ export interface LinkRequest {
     readonly series?: SeriesName;
 }
 
+// A single-line text box drops line breaks from whatever is put into it, so its value never holds
+// one; the core must see exactly the text the field holds, or the two disagree from then on.
+function singleLine(text: string): string {
+    return text.replace(/[\r\n]/g, "");
+}
+
 export class CalculatorSession {
     private readonly form: CalculatorForm;
     // Told after every action the design on show (null while cleared) and whether it came from
@@ -41,7 +47,7 @@ export class CalculatorSession {
         const start = input.selectionStart ?? input.value.length;
         const end = input.selectionEnd ?? start;
         const prefix = input.value.slice(0, start);
-        const insertion = this.form.insert(this.core.FormField[field], prefix, inserted,
+        const insertion = this.form.insert(this.core.FormField[field], prefix, singleLine(inserted),
                                            input.value.slice(end), pasted);
         this.show(insertion.messages);
         // A new value leaves the caret at the end, where typing mostly is; moving it costs a layout.
@@ -75,7 +81,7 @@ export class CalculatorSession {
         for (const field of ["osc", "refdv", "synr"] as const) {
             const text = request.texts[field];
             if (text !== undefined) {
-                actions.push(this.form.insert(this.core.FormField[field], "", text, "", true));
+                actions.push(this.form.insert(this.core.FormField[field], "", singleLine(text), "", true));
             }
         }
         if (request.margin !== undefined) {
