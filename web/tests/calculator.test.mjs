@@ -156,3 +156,22 @@ test("line breaks in a pasted or linked text are dropped, as the field drops the
     assert.deepEqual([shown.texts.osc, shown.texts.synr, shown.texts.bus], ["12", "1", "24.000"]);
     await linked.close();
 });
+
+// Every user action leaves in the alert only its own messages: none here.
+const silentActions = [
+    { name: "an arrow key in a field", act: async (page) => { await focusField(page, "osc"); await page.keyboard.press("ArrowLeft"); } },
+    { name: "a Copy Link click", act: (page) => page.click("#copy-link") },
+    { name: "a click beside the controls", act: (page) => page.mouse.click(2, 2) },
+    { name: "Tab", act: (page) => page.keyboard.press("Tab") },
+];
+
+for (const action of silentActions) {
+    test(`${action.name} empties the alert`, async () => {
+        const page = await openCalculator(env.browser, env.url);
+        await page.click("#calculate");
+        assert.deepEqual((await readCalculator(page)).messages, ["Enter valid Oscillator Frequency!"]);
+        await action.act(page);
+        assert.deepEqual((await readCalculator(page)).messages, [], action.name);
+        await page.close();
+    });
+}
