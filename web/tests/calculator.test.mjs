@@ -175,3 +175,14 @@ for (const action of silentActions) {
         await page.close();
     });
 }
+
+test("Space on the checked option clears the results, as its click does", async () => {
+    const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
+    assert.equal((await readCalculator(page)).texts.r, workedExample.r);
+    await page.focus("#margin-medium");
+    await page.keyboard.press("Space");
+    const shown = await readCalculator(page);
+    assert.deepEqual([shown.texts.r, shown.texts.c, shown.texts.cp, shown.texts.lock], ["", "", "", ""]);
+    assert.deepEqual(shown.checked, { margin: "medium", series: "e24" });
+    await page.close();
+});

@@ -42,16 +42,28 @@ function listenToField(view: CalculatorView, session: CalculatorSession, field: 
     input.addEventListener("input", () => session.changed(field));
 }
 
+// Space on an option is a click, also on the one already checked; the browser sends no click for
+// that one, so its Space runs the option's action here. (An unchecked option is still unchecked
+// when this listener runs and gets the browser's click afterwards.)
+function listenToOption(radio: HTMLInputElement, click: () => void): void {
+    radio.addEventListener("click", click);
+    radio.addEventListener("keyup", (event) => {
+        if (event.key === " " && radio.checked) {
+            click();
+        }
+    });
+}
+
 export function listen(view: CalculatorView, session: CalculatorSession): void {
     for (const field of fieldNames) {
         listenToField(view, session, field);
     }
     // A click, not a change: clicking the option that is already checked runs its action too.
     for (const margin of marginNames) {
-        view.margins[margin].addEventListener("click", () => session.clickMargin(margin));
+        listenToOption(view.margins[margin], () => session.clickMargin(margin));
     }
     for (const series of seriesNames) {
-        view.series[series].addEventListener("click", () => session.clickSeries(series));
+        listenToOption(view.series[series], () => session.clickSeries(series));
     }
     // The Calculate button submits the form, and so does Enter in any of its fields.
     view.form.addEventListener("submit", (event) => {
