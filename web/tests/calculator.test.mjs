@@ -186,3 +186,26 @@ test("Space on the checked option clears the results, as its click does", async 
     assert.deepEqual(shown.checked, { margin: "medium", series: "e24" });
     await page.close();
 });
+
+// An input method's committed text follows the rules of typed text.
+const compositions = [
+    { field: "refdv", composed: "a", committed: "ab", expect: { refdv: "0", bus: "8.000" } },
+    { field: "synr", composed: "7", committed: "7", expect: { synr: "7", bus: "64.000" } },
+    { field: "osc", composed: "x", committed: "", expect: { osc: "8", bus: "8.000" } },
+];
+
+for (const composition of compositions) {
+    test(`an input method committing “${composition.committed}” in ${composition.field}`, async () => {
+        const page = await openCalculator(env.browser, env.url, "#osc=8");
+        await focusField(page, composition.field, { replace: true });
+        const input = await page.createCDPSession();
+        const text = composition.composed;
+        await input.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
+        await input.send("Input.insertText", { text: composition.committed });
+        const shown = await readCalculator(page);
+        for (const [key, value] of Object.entries(composition.expect)) {
+            assert.equal(shown.texts[key], value, key);
+        }
+        await page.close();
+    });
+}

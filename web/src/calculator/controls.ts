@@ -39,7 +39,24 @@ function listenToField(view: CalculatorView, session: CalculatorSession, field: 
             event.preventDefault();
         }
     });
-    input.addEventListener("input", () => session.changed(field));
+    // An input method writes its composition into the field natively and cannot be stopped while
+    // it lasts; the field is left to it until the end, and its committed text then goes in as
+    // typed, through the core, over the text and selection the field had before.
+    let composedOver: { start: number; end: number } | undefined;
+    input.addEventListener("compositionstart", () => {
+        const start = input.selectionStart ?? input.value.length;
+        composedOver = { start, end: input.selectionEnd ?? start };
+    });
+    input.addEventListener("compositionend", (event) => {
+        const selection = composedOver ?? { start: input.value.length, end: input.value.length };
+        composedOver = undefined;
+        session.commitComposition(field, selection.start, selection.end, event.data);
+    });
+    input.addEventListener("input", (event) => {
+        if (composedOver === undefined && !(event instanceof InputEvent && event.isComposing)) {
+            session.changed(field);
+        }
+    });
 }
 
 // Space on an option is a click, also on the one already checked; the browser sends no click for

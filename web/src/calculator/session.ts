@@ -57,6 +57,19 @@ export class CalculatorSession {
         }
     }
 
+    // An input method's committed text, typed over the given selection of the text the core
+    // holds (the field still shows the composition, which the core never saw).
+    commitComposition(field: FieldName, start: number, end: number, committed: string): void {
+        const input = this.view.texts[field];
+        input.value = this.form.texts()[field];
+        input.setSelectionRange(start, end);
+        if (committed === "") {
+            this.show([]);
+        } else {
+            this.insertAtSelection(field, committed, false);
+        }
+    }
+
     // The field's text changed by itself (Backspace, Delete, cut).
     changed(field: FieldName): void {
         const action = this.form.changeText(this.core.FormField[field], this.view.texts[field].value);
