@@ -69,6 +69,11 @@ async function start(): Promise<void> {
         session.open(link.request);
         panel.enterFields(link.analysis);
     };
+    // The alert holds the last user action's messages only: every key press, click and paste
+    // starts with it empty, before that action's own handling (which runs later) writes its own.
+    for (const type of ["keydown", "click", "paste"] as const) {
+        window.addEventListener(type, () => notices.showMessages([]), { capture: true });
+    }
     listen(view, session);
     view.copyLink.addEventListener("click", () => {
         const url = new URL(shownLink, location.href).href;

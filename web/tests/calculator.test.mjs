@@ -139,3 +139,73 @@ test("a character typed inside a field goes in at the caret, and the caret stays
     assert.deepEqual(field, ["1502", 3, 3]);
     await page.close();
 });
+
+// A single-line field drops line breaks; the core must compute with the text the field shows.
+test("line breaks in a pasted or linked text are dropped, as the field drops them", async () => {
+    const pasted = await openCalculator(env.browser, env.url);
+    await replay(pasted, {
+        name: "paste with line breaks",
+        steps: [
+            { field: "osc", paste: "1\r\n2", expect: { osc: "12", bus: "12.000" } },
+            { field: "osc", type: "3", expect: { osc: "123", bus: "123.000" } },
+        ],
+    });
+    await pasted.close();
+    const linked = await openCalculator(env.browser, env.url, "#osc=1%0A2&synr=1%0D");
+    const shown = await readCalculator(linked);
+    assert.deepEqual([shown.texts.osc, shown.texts.synr, shown.texts.bus], ["12", "1", "24.000"]);
+    await linked.close();
+});
+
+// Every user action leaves in the alert only its own messages: none here.
+const silentActions = [
+    { name: "an arrow key in a field", act: async (page) => { await focusField(page, "osc"); await page.keyboard.press("ArrowLeft"); } },
+    { name: "a Copy Link click", act: (page) => page.click("#copy-link") },
+    { name: "a click beside the controls", act: (page) => page.mouse.click(2, 2) },
+    { name: "Tab", act: (page) => page.keyboard.press("Tab") },
+];
+
+for (const action of silentActions) {
+    test(`${action.name} empties the alert`, async () => {
+        const page = await openCalculator(env.browser, env.url);
+        await page.click("#calculate");
+        assert.deepEqual((await readCalculator(page)).messages, ["Enter valid Oscillator Frequency!"]);
+        await action.act(page);
+        assert.deepEqual((await readCalculator(page)).messages, [], action.name);
+        await page.close();
+    });
+}
+
+test("Space on the checked option clears the results, as its click does", async () => {
+    const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
+    assert.equal((await readCalculator(page)).texts.r, workedExample.r);
+    await page.focus("#margin-medium");
+    await page.keyboard.press("Space");
+    const shown = await readCalculator(page);
+    assert.deepEqual([shown.texts.r, shown.texts.c, shown.texts.cp, shown.texts.lock], ["", "", "", ""]);
+    assert.deepEqual(shown.checked, { margin: "medium", series: "e24" });
+    await page.close();
+});
+
+// An input method's committed text follows the rules of typed text.
+const compositions = [
+    { field: "refdv", composed: "a", committed: "ab", expect: { refdv: "0", bus: "8.000" } },
+    { field: "synr", composed: "7", committed: "7", expect: { synr: "7", bus: "64.000" } },
+    { field: "osc", composed: "x", committed: "", expect: { osc: "8", bus: "8.000" } },
+];
+
+for (const composition of compositions) {
+    test(`an input method committing “${composition.committed}” in ${composition.field}`, async () => {
+        const page = await openCalculator(env.browser, env.url, "#osc=8");
+        await focusField(page, composition.field, { replace: true });
+        const input = await page.createCDPSession();
+        const text = composition.composed;
+        await input.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
+        await input.send("Input.insertText", { text: composition.committed });
+        const shown = await readCalculator(page);
+        for (const [key, value] of Object.entries(composition.expect)) {
+            assert.equal(shown.texts[key], value, key);
+        }
+        await page.close();
+    });
+}

@@ -39,7 +39,36 @@ function listenToField(view: CalculatorView, session: CalculatorSession, field: 
             event.preventDefault();
         }
     });
-    input.addEventListener("input", () => session.changed(field));
+    // An input method writes its composition into the field natively and cannot be stopped while
+    // it lasts; the field is left to it until the end, and its committed text then goes in as
+    // typed, through the core, over the text and selection the field had before.
+    let composedOver: { start: number; end: number } | undefined;
+    input.addEventListener("compositionstart", () => {
+        const start = input.selectionStart ?? input.value.length;
+        composedOver = { start, end: input.selectionEnd ?? start };
+    });
+    input.addEventListener("compositionend", (event) => {
+        const selection = composedOver ?? { start: input.value.length, end: input.value.length };
+        composedOver = undefined;
+        session.commitComposition(field, selection.start, selection.end, event.data);
+    });
+    input.addEventListener("input", (event) => {
+        if (composedOver === undefined && !(event instanceof InputEvent && event.isComposing)) {
+            session.changed(field);
+        }
+    });
+}
+
+// Space on an option is a click, also on the one already checked; the browser sends no click for
+// that one, so its Space runs the option's action here. (An unchecked option is still unchecked
+// when this listener runs and gets the browser's click afterwards.)
+function listenToOption(radio: HTMLInputElement, click: () => void): void {
+    radio.addEventListener("click", click);
+    radio.addEventListener("keyup", (event) => {
+        if (event.key === " " && radio.checked) {
+            click();
+        }
+    });
 }
 
 export function listen(view: CalculatorView, session: CalculatorSession): void {
@@ -48,10 +77,10 @@ export function listen(view: CalculatorView, session: CalculatorSession): void {
     }
     // A click, not a change: clicking the option that is already checked runs its action too.
     for (const margin of marginNames) {
-        view.margins[margin].addEventListener("click", () => session.clickMargin(margin));
+        listenToOption(view.margins[margin], () => session.clickMargin(margin));
     }
     for (const series of seriesNames) {
-        view.series[series].addEventListener("click", () => session.clickSeries(series));
+        listenToOption(view.series[series], () => session.clickSeries(series));
     }
     // The Calculate button submits the form, and so does Enter in any of its fields.
     view.form.addEventListener("submit", (event) => {

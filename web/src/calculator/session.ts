@@ -22,6 +22,12 @@ export interface LinkRequest {
     readonly series?: SeriesName;
 }
 
+// A single-line text box drops line breaks from whatever is put into it, so its value never holds
+// one; the core must see exactly the text the field holds, or the two disagree from then on.
+function singleLine(text: string): string {
+    return text.replace(/[\r\n]/g, "");
+}
+
 export class CalculatorSession {
     private readonly form: CalculatorForm;
     // Told after every action the design on show (null while cleared) and whether it came from
@@ -41,13 +47,26 @@ export class CalculatorSession {
         const start = input.selectionStart ?? input.value.length;
         const end = input.selectionEnd ?? start;
         const prefix = input.value.slice(0, start);
-        const insertion = this.form.insert(this.core.FormField[field], prefix, inserted,
+        const insertion = this.form.insert(this.core.FormField[field], prefix, singleLine(inserted),
                                            input.value.slice(end), pasted);
         this.show(insertion.messages);
         // A new value leaves the caret at the end, where typing mostly is; moving it costs a layout.
         const caret = prefix.length + insertion.insertedKept.length;
         if (insertion.accepted && (input.selectionStart !== caret || input.selectionEnd !== caret)) {
             input.setSelectionRange(caret, caret);
+        }
+    }
+
+    // An input method's committed text, typed over the given selection of the text the core
+    // holds (the field still shows the composition, which the core never saw).
+    commitComposition(field: FieldName, start: number, end: number, committed: string): void {
+        const input = this.view.texts[field];
+        input.value = this.form.texts()[field];
+        input.setSelectionRange(start, end);
+        if (committed === "") {
+            this.show([]);
+        } else {
+            this.insertAtSelection(field, committed, false);
         }
     }
 
@@ -75,7 +94,7 @@ export class CalculatorSession {
         for (const field of ["osc", "refdv", "synr"] as const) {
             const text = request.texts[field];
             if (text !== undefined) {
-                actions.push(this.form.insert(this.core.FormField[field], "", text, "", true));
+                actions.push(this.form.insert(this.core.FormField[field], "", singleLine(text), "", true));
             }
         }
         if (request.margin !== undefined) {
