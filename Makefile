@@ -101,9 +101,10 @@ bench-web: web
 	node bench/web/analysis_bench.mjs --site $(BUILD_WEB)/site
 
 # torvo-pll.exe, cross-built, and the zip for Windows users beside the Linux build's results.
+# -O2 as on Linux: at -O3 GCC 12 warns falsely of overlapping copies inside std::string.
 $(BUILD_WIN)/build.ninja:
 	cmake -S . -B $(BUILD_WIN) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DTORVO_BUILD_GUI=OFF -DTORVO_BUILD_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTORVO_BUILD_GUI=OFF -DTORVO_BUILD_TESTS=OFF \
 	  -DTORVO_BUILD_BENCH=OFF -DTORVO_PACKAGE_DIR=$(abspath $(BUILD)) $(CMAKE_FLAGS)
 
 windows: deps-run deps-windows $(BUILD_WIN)/build.ninja
