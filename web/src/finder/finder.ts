@@ -91,7 +91,44 @@ export class RegisterFinder {
         }, this.calculator.oscillatorText());
         this.rows = result.rows;
         this.view.status.textContent = result.status;
-        this.view.body.replaceChildren(...result.rows.map((row, index) => this.rowElement(row, index)));
+        this.showRows(result.rows);
+    }
+
+    // Each keystroke changes few cells: the rows already shown take the new texts in place,
+    // because building the whole table again takes the browser far longer than the solver.
+    private showRows(rows: readonly CandidateRow[]): void {
+        const body = this.view.body;
+        while (body.rows.length > rows.length) {
+            body.lastElementChild?.remove();
+        }
+        const added: HTMLTableRowElement[] = [];
+        for (const [index, row] of rows.entries()) {
+            const shown = body.rows[index];
+            if (shown === undefined) {
+                added.push(this.rowElement(row, index));
+            } else {
+                this.updateRow(shown, row, index);
+            }
+        }
+        body.append(...added);
+    }
+
+    private updateRow(element: HTMLTableRowElement, row: CandidateRow, index: number): void {
+        const cells = element.cells;
+        for (const [column, text] of row.cells.entries()) {
+            const cell = cells[column];
+            if (cell === undefined) {
+                continue;
+            }
+            setText(cell, text);
+            if (column === row.cells.length - 1) {
+                setWarnings(cell, row.warnings);
+            }
+        }
+        const action = cells[row.cells.length];
+        if (action !== undefined) {
+            fillAction(action, row, index);
+        }
     }
 
     private rowElement(row: CandidateRow, index: number): HTMLTableRowElement {
@@ -102,24 +139,13 @@ export class RegisterFinder {
                 cell.scope = "row";
             }
             cell.textContent = text;
-            if (column === row.cells.length - 1 && row.warnings !== "") {
-                cell.title = row.warnings;
-                cell.setAttribute("aria-label", row.warnings);
+            if (column === row.cells.length - 1) {
+                setWarnings(cell, row.warnings);
             }
             element.append(cell);
         }
         const action = document.createElement("td");
-        if (row.oscillatorEntry === null) {
-            action.textContent = row.unusable;
-            action.className = "unusable";
-        } else {
-            const button = document.createElement("button");
-            button.type = "button";
-            button.textContent = "Use";
-            button.dataset["row"] = `${index}`;
-            button.setAttribute("aria-label", `Use row ${index + 1}`);
-            action.append(button);
-        }
+        fillAction(action, row, index);
         element.append(action);
         return element;
     }
@@ -134,4 +160,43 @@ export class RegisterFinder {
             this.calculator.use(row.oscillatorEntry, row.refdv, row.synr);
         }
     }
+}
+
+function setText(element: HTMLElement, text: string): void {
+    if (element.textContent !== text) {
+        element.textContent = text;
+    }
+}
+
+// The row's warnings, on its last cell, as its tooltip and accessible name.
+function setWarnings(cell: HTMLElement, warnings: string): void {
+    if (warnings === "") {
+        cell.removeAttribute("title");
+        cell.removeAttribute("aria-label");
+    } else if (cell.title !== warnings) {
+        cell.title = warnings;
+        cell.setAttribute("aria-label", warnings);
+    }
+}
+
+// The last cell: "Use" for a row the calculator can take, else the reason it cannot.
+function fillAction(action: HTMLTableCellElement, row: CandidateRow, index: number): void {
+    if (row.oscillatorEntry === null) {
+        if (action.firstElementChild !== null) {
+            action.replaceChildren();
+        }
+        setText(action, row.unusable);
+        action.className = "unusable";
+        return;
+    }
+    action.removeAttribute("class");
+    if (action.firstElementChild instanceof HTMLButtonElement) {
+        return;
+    }
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = "Use";
+    button.dataset["row"] = `${index}`;
+    button.setAttribute("aria-label", `Use row ${index + 1}`);
+    action.replaceChildren(button);
 }
