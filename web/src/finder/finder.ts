@@ -3,7 +3,7 @@
 // through the calculator's own rules, as if pasted, and calculates.
 
 import type { EnumValue, MarginName, SeriesName } from "../core_types";
-import type { AnalysisCore, CandidateRow } from "../analysis/core_analysis";
+import type { AnalysisCore, CandidateRow, FinderResult } from "../analysis/core_analysis";
 import { byId } from "../analysis/view";
 
 export interface FinderView {
@@ -81,14 +81,14 @@ export class RegisterFinder {
         this.optionsShown = this.calculator.optionNames();
         this.view.options.textContent = this.optionsShown;
         this.view.osc.disabled = this.view.anyCrystal.checked;
-        const result = this.core.findRegisters({
+        const result = JSON.parse(this.core.findRegisters({
             osc: this.view.osc.value,
             anyCrystal: this.view.anyCrystal.checked,
             bus: this.view.bus.value,
             within: this.view.within.value,
             margin: this.calculator.margin(),
             series: this.calculator.series(),
-        }, this.calculator.oscillatorText());
+        }, this.calculator.oscillatorText())) as FinderResult;
         this.rows = result.rows;
         this.view.status.textContent = result.status;
         this.showRows(result.rows);
@@ -101,9 +101,10 @@ export class RegisterFinder {
         while (body.rows.length > rows.length) {
             body.lastElementChild?.remove();
         }
+        const shownRows = Array.from(body.rows);
         const added: HTMLTableRowElement[] = [];
         for (const [index, row] of rows.entries()) {
-            const shown = body.rows[index];
+            const shown = shownRows[index];
             if (shown === undefined) {
                 added.push(this.rowElement(row, index));
             } else {
@@ -114,7 +115,7 @@ export class RegisterFinder {
     }
 
     private updateRow(element: HTMLTableRowElement, row: CandidateRow, index: number): void {
-        const cells = element.cells;
+        const cells = Array.from(element.cells);
         for (const [column, text] of row.cells.entries()) {
             const cell = cells[column];
             if (cell === undefined) {
