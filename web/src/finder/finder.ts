@@ -89,47 +89,32 @@ export class RegisterFinder {
             margin: this.calculator.margin(),
             series: this.calculator.series(),
         }, this.calculator.oscillatorText())) as FinderResult;
+        const shown = this.rows;
         this.rows = result.rows;
         this.view.status.textContent = result.status;
-        this.showRows(result.rows);
+        this.showRows(result.rows, shown);
     }
 
-    // Each keystroke changes few cells: the rows already shown take the new texts in place,
-    // because building the whole table again takes the browser far longer than the solver.
-    private showRows(rows: readonly CandidateRow[]): void {
+    // Each keystroke changes few cells: the rows already shown take the new texts in place, and
+    // only where they differ from the texts shown, because building the whole table again (or
+    // reading it back) takes the browser far longer than the solver.
+    private showRows(rows: readonly CandidateRow[], shown: readonly CandidateRow[]): void {
         const body = this.view.body;
         while (body.rows.length > rows.length) {
             body.lastElementChild?.remove();
         }
-        const shownRows = Array.from(body.rows);
+        const elements = Array.from(body.rows);
         const added: HTMLTableRowElement[] = [];
         for (const [index, row] of rows.entries()) {
-            const shown = shownRows[index];
-            if (shown === undefined) {
+            const element = elements[index];
+            const before = shown[index];
+            if (element === undefined || before === undefined) {
                 added.push(this.rowElement(row, index));
             } else {
-                this.updateRow(shown, row, index);
+                updateRow(element, row, before, index);
             }
         }
         body.append(...added);
-    }
-
-    private updateRow(element: HTMLTableRowElement, row: CandidateRow, index: number): void {
-        const cells = Array.from(element.cells);
-        for (const [column, text] of row.cells.entries()) {
-            const cell = cells[column];
-            if (cell === undefined) {
-                continue;
-            }
-            setText(cell, text);
-            if (column === row.cells.length - 1) {
-                setWarnings(cell, row.warnings);
-            }
-        }
-        const action = cells[row.cells.length];
-        if (action !== undefined) {
-            fillAction(action, row, index);
-        }
     }
 
     private rowElement(row: CandidateRow, index: number): HTMLTableRowElement {
@@ -163,9 +148,22 @@ export class RegisterFinder {
     }
 }
 
-function setText(element: HTMLElement, text: string): void {
-    if (element.textContent !== text) {
-        element.textContent = text;
+function updateRow(element: HTMLTableRowElement, row: CandidateRow, before: CandidateRow, index: number): void {
+    const cells = Array.from(element.cells);
+    for (const [column, text] of row.cells.entries()) {
+        const cell = cells[column];
+        if (cell !== undefined && text !== before.cells[column]) {
+            cell.textContent = text;
+        }
+    }
+    const last = cells[row.cells.length - 1];
+    if (last !== undefined && row.warnings !== before.warnings) {
+        setWarnings(last, row.warnings);
+    }
+    const action = cells[row.cells.length];
+    if (action !== undefined && ((row.oscillatorEntry === null) !== (before.oscillatorEntry === null)
+                                 || row.unusable !== before.unusable)) {
+        fillAction(action, row, index);
     }
 }
 
@@ -174,7 +172,7 @@ function setWarnings(cell: HTMLElement, warnings: string): void {
     if (warnings === "") {
         cell.removeAttribute("title");
         cell.removeAttribute("aria-label");
-    } else if (cell.title !== warnings) {
+    } else {
         cell.title = warnings;
         cell.setAttribute("aria-label", warnings);
     }
@@ -183,17 +181,11 @@ function setWarnings(cell: HTMLElement, warnings: string): void {
 // The last cell: "Use" for a row the calculator can take, else the reason it cannot.
 function fillAction(action: HTMLTableCellElement, row: CandidateRow, index: number): void {
     if (row.oscillatorEntry === null) {
-        if (action.firstElementChild !== null) {
-            action.replaceChildren();
-        }
-        setText(action, row.unusable);
+        action.textContent = row.unusable;
         action.className = "unusable";
         return;
     }
     action.removeAttribute("class");
-    if (action.firstElementChild instanceof HTMLButtonElement) {
-        return;
-    }
     const button = document.createElement("button");
     button.type = "button";
     button.textContent = "Use";
