@@ -5,6 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -36,14 +38,6 @@ val column(const std::vector<Point>& points, double Point::*member) {
     // A copy that outlives the vector.
     return val::global("Float64Array")
         .new_(emscripten::typed_memory_view(values.size(), values.data()));
-}
-
-val stringArray(const std::vector<std::string>& texts) {
-    val array = val::array();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        array.set(i, texts[i]);
-    }
-    return array;
 }
 
 // The part and tolerance fields, in the order their problems are told.
@@ -261,29 +255,29 @@ val candidateColumns() {
     return columns;
 }
 
-val candidateRow(const core::RegisterCandidate& candidate, std::size_t rank,
-                 const std::string& calculatorOscillator, const std::string& rowsOscillator) {
-    std::vector<std::string> cells;
+nlohmann::json candidateRow(const core::RegisterCandidate& candidate, std::size_t rank,
+                            const std::string& calculatorOscillator,
+                            const std::string& rowsOscillator) {
+    nlohmann::json cells = nlohmann::json::array();
     for (std::size_t column = 0; column < core::kCandidateColumnCount; ++column) {
         cells.push_back(column == 0 ? std::to_string(rank)
                                     : core::candidateCellText(
                                           candidate, static_cast<core::CandidateColumn>(column)));
     }
-    val row = val::object();
-    row.set("cells", stringArray(cells));
-    row.set("warnings", core::candidateWarningsText(candidate));
-    row.set("refdv", candidate.refdv);
-    row.set("synr", candidate.synr);
     const std::optional<std::string> entry =
         core::oscillatorEntry(candidate, calculatorOscillator, rowsOscillator);
-    row.set("oscillatorEntry", entry ? val(*entry) : val::null());
-    row.set("unusable", entry ? std::string() : core::unusableRowReason(candidate));
-    return row;
+    return {{"cells", std::move(cells)},
+            {"warnings", core::candidateWarningsText(candidate)},
+            {"refdv", candidate.refdv},
+            {"synr", candidate.synr},
+            {"oscillatorEntry", entry ? nlohmann::json(*entry) : nlohmann::json()},
+            {"unusable", entry ? std::string() : core::unusableRowReason(candidate)}};
 }
 
-// The finder's table for its fields: {status, rows}; calculatorOscillator is the calculator's
-// oscillator text, which decides what "Use" enters.
-val findRegisters(const val& fields, const std::string& calculatorOscillator) {
+// The finder's table for its fields: {status, rows} as JSON text, because handing the script up
+// to 140 rows one value at a time costs the page more than solving them; calculatorOscillator is
+// the calculator's oscillator text, which decides what "Use" enters.
+std::string findRegisters(const val& fields, const std::string& calculatorOscillator) {
     const std::string oscillator = fields["osc"].as<std::string>();
     const std::string target = fields["bus"].as<std::string>();
     const std::string within = fields["within"].as<std::string>();
@@ -293,22 +287,22 @@ val findRegisters(const val& fields, const std::string& calculatorOscillator) {
                                     within,
                                     fields["margin"].as<core::StabilityMargin>(),
                                     fields["series"].as<core::ResistorSeries>()};
-    val result = val::object();
-    val rows = val::array();
-    result.set("rows", rows);
+    nlohmann::json result{{"rows", nlohmann::json::array()}};
     const core::FinderQuery query = core::readFinderQuery(finder);
     if (!query.request) {
-        result.set("status", query.problem);
-        return result;
+        result["status"] = query.problem;
+    } else {
+        const std::vector<core::RegisterCandidate> candidates =
+            core::solveRegisters(*query.request, core::DeviceConstants{});
+        result["status"] = core::finderStatus(finder, candidates.size());
+        const std::string rowsOscillator = finder.anyCrystal ? std::string() : oscillator;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            result["rows"].push_back(
+                candidateRow(candidates[i], i + 1, calculatorOscillator, rowsOscillator));
+        }
     }
-    const std::vector<core::RegisterCandidate> candidates =
-        core::solveRegisters(*query.request, core::DeviceConstants{});
-    result.set("status", core::finderStatus(finder, candidates.size()));
-    const std::string rowsOscillator = finder.anyCrystal ? std::string() : oscillator;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        rows.set(i, candidateRow(candidates[i], i + 1, calculatorOscillator, rowsOscillator));
-    }
-    return result;
+    // Typed text may hold what is not UTF-8 (a lone surrogate); it must not stop the table.
+    return result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 val analysisTexts() {

@@ -100,7 +100,8 @@ export interface AnalysisCore {
     copyDesign(design: CompletedDesign): string;
     exportShown(design: CompletedDesign, fields: LoopFieldTexts, format: ExportFormat): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
-    findRegisters(fields: FinderFields, calculatorOscillator: string): FinderResult;
+    // A FinderResult as JSON text.
+    findRegisters(fields: FinderFields, calculatorOscillator: string): string;
     analysisTexts(): { readonly noDesign: string; readonly inputsChanged: string; readonly noWarnings: string };
     designLine(design: CompletedDesign): string;
     siPrefix(magnitude: number): { readonly factor: number; readonly symbol: string };

@@ -4,7 +4,7 @@
 // of a part or tolerance analyses again; a field that does not read is marked with its reason and
 // the last good analysis stays.
 
-import type { AnalysisCore, CompletedDesign, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
+import type { AnalysisCore, CompletedDesign, FigureRow, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
 import { LoopPlots } from "./plots";
 import { loopFieldNames, tableRow, type AnalysisView } from "./view";
 
@@ -126,9 +126,7 @@ export class AnalysisPanel {
     }
 
     private showAnalysis(result: LoopAnalysisResult): void {
-        const rows = (result.figures ?? []).map((figure) =>
-            tableRow(figure.name, [figure.nominal, figure.minimum, figure.maximum]));
-        this.view.figures.replaceChildren(...rows);
+        this.showFigures(result.figures ?? []);
         const warnings = result.warnings ?? [];
         const items = warnings.length === 0
             ? [listItem(this.texts.noWarnings, "none")]
@@ -136,6 +134,26 @@ export class AnalysisPanel {
         this.view.warnings.replaceChildren(...items);
         if (result.bode !== undefined && result.step !== undefined) {
             this.plots.show(result.bode, result.step);
+        }
+    }
+
+    // The figures' rows stay from edit to edit; only the texts that changed are written, which
+    // spares the page rebuilding and laying out the table on every keystroke.
+    private showFigures(figures: readonly FigureRow[]): void {
+        const shown = Array.from(this.view.figures.rows);
+        if (shown.length !== figures.length) {
+            this.view.figures.replaceChildren(...figures.map((figure) =>
+                tableRow(figure.name, [figure.nominal, figure.minimum, figure.maximum])));
+            return;
+        }
+        for (const [index, figure] of figures.entries()) {
+            const cells = shown[index]?.cells ?? [];
+            for (const [column, text] of [figure.name, figure.nominal, figure.minimum, figure.maximum].entries()) {
+                const cell = cells[column];
+                if (cell !== undefined && cell.textContent !== text) {
+                    cell.textContent = text;
+                }
+            }
         }
     }
 

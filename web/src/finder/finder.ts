@@ -3,7 +3,7 @@
 // through the calculator's own rules, as if pasted, and calculates.
 
 import type { EnumValue, MarginName, SeriesName } from "../core_types";
-import type { AnalysisCore, CandidateRow } from "../analysis/core_analysis";
+import type { AnalysisCore, CandidateRow, FinderResult } from "../analysis/core_analysis";
 import { byId } from "../analysis/view";
 
 export interface FinderView {
@@ -81,17 +81,40 @@ export class RegisterFinder {
         this.optionsShown = this.calculator.optionNames();
         this.view.options.textContent = this.optionsShown;
         this.view.osc.disabled = this.view.anyCrystal.checked;
-        const result = this.core.findRegisters({
+        const result = JSON.parse(this.core.findRegisters({
             osc: this.view.osc.value,
             anyCrystal: this.view.anyCrystal.checked,
             bus: this.view.bus.value,
             within: this.view.within.value,
             margin: this.calculator.margin(),
             series: this.calculator.series(),
-        }, this.calculator.oscillatorText());
+        }, this.calculator.oscillatorText())) as FinderResult;
+        const shown = this.rows;
         this.rows = result.rows;
         this.view.status.textContent = result.status;
-        this.view.body.replaceChildren(...result.rows.map((row, index) => this.rowElement(row, index)));
+        this.showRows(result.rows, shown);
+    }
+
+    // Each keystroke changes few cells: the rows already shown take the new texts in place, and
+    // only where they differ from the texts shown, because building the whole table again (or
+    // reading it back) takes the browser far longer than the solver.
+    private showRows(rows: readonly CandidateRow[], shown: readonly CandidateRow[]): void {
+        const body = this.view.body;
+        while (body.rows.length > rows.length) {
+            body.lastElementChild?.remove();
+        }
+        const elements = Array.from(body.rows);
+        const added: HTMLTableRowElement[] = [];
+        for (const [index, row] of rows.entries()) {
+            const element = elements[index];
+            const before = shown[index];
+            if (element === undefined || before === undefined) {
+                added.push(this.rowElement(row, index));
+            } else {
+                updateRow(element, row, before, index);
+            }
+        }
+        body.append(...added);
     }
 
     private rowElement(row: CandidateRow, index: number): HTMLTableRowElement {
@@ -102,24 +125,13 @@ export class RegisterFinder {
                 cell.scope = "row";
             }
             cell.textContent = text;
-            if (column === row.cells.length - 1 && row.warnings !== "") {
-                cell.title = row.warnings;
-                cell.setAttribute("aria-label", row.warnings);
+            if (column === row.cells.length - 1) {
+                setWarnings(cell, row.warnings);
             }
             element.append(cell);
         }
         const action = document.createElement("td");
-        if (row.oscillatorEntry === null) {
-            action.textContent = row.unusable;
-            action.className = "unusable";
-        } else {
-            const button = document.createElement("button");
-            button.type = "button";
-            button.textContent = "Use";
-            button.dataset["row"] = `${index}`;
-            button.setAttribute("aria-label", `Use row ${index + 1}`);
-            action.append(button);
-        }
+        fillAction(action, row, index);
         element.append(action);
         return element;
     }
@@ -134,4 +146,50 @@ export class RegisterFinder {
             this.calculator.use(row.oscillatorEntry, row.refdv, row.synr);
         }
     }
+}
+
+function updateRow(element: HTMLTableRowElement, row: CandidateRow, before: CandidateRow, index: number): void {
+    const cells = Array.from(element.cells);
+    for (const [column, text] of row.cells.entries()) {
+        const cell = cells[column];
+        if (cell !== undefined && text !== before.cells[column]) {
+            cell.textContent = text;
+        }
+    }
+    const last = cells[row.cells.length - 1];
+    if (last !== undefined && row.warnings !== before.warnings) {
+        setWarnings(last, row.warnings);
+    }
+    const action = cells[row.cells.length];
+    if (action !== undefined && ((row.oscillatorEntry === null) !== (before.oscillatorEntry === null)
+                                 || row.unusable !== before.unusable)) {
+        fillAction(action, row, index);
+    }
+}
+
+// The row's warnings, on its last cell, as its tooltip and accessible name.
+function setWarnings(cell: HTMLElement, warnings: string): void {
+    if (warnings === "") {
+        cell.removeAttribute("title");
+        cell.removeAttribute("aria-label");
+    } else {
+        cell.title = warnings;
+        cell.setAttribute("aria-label", warnings);
+    }
+}
+
+// The last cell: "Use" for a row the calculator can take, else the reason it cannot.
+function fillAction(action: HTMLTableCellElement, row: CandidateRow, index: number): void {
+    if (row.oscillatorEntry === null) {
+        action.textContent = row.unusable;
+        action.className = "unusable";
+        return;
+    }
+    action.removeAttribute("class");
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = "Use";
+    button.dataset["row"] = `${index}`;
+    button.setAttribute("aria-label", `Use row ${index + 1}`);
+    action.replaceChildren(button);
 }
