@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/mpfr_exp.h"
+
 namespace {
 
 constexpr mpfr_prec_t kPrecision = 320;
@@ -24,24 +26,6 @@ struct Case {
     double x;
     double distance;  // of the exact result from the nearest midpoint, in units of its last place
 };
-
-// The correctly rounded e^x, with MPFR's own limits set to those of double.
-double roundedExp(double x) {
-    const mpfr_exp_t emin = mpfr_get_emin();
-    const mpfr_exp_t emax = mpfr_get_emax();
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-    mpfr_t value;
-    mpfr_init2(value, 53);
-    mpfr_set_d(value, x, MPFR_RNDN);
-    const int inexact = mpfr_exp(value, value, MPFR_RNDN);
-    mpfr_subnormalize(value, inexact, MPFR_RNDN);
-    const double result = mpfr_get_d(value, MPFR_RNDN);
-    mpfr_clear(value);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    return result;
-}
 
 double midpointDistance(double x) {
     mpfr_t exact;
@@ -137,8 +121,7 @@ int main() {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const double x = arguments[i];
         std::printf("{\"x\": \"%s\", \"bits\": \"%016" PRIx64 "\"}%s\n", exactDecimal(x).c_str(),
-                    std::bit_cast<std::uint64_t>(roundedExp(x)),
-                    i + 1 < arguments.size() ? "," : "");
+                    std::bit_cast<std::uint64_t>(mpfrExp(x)), i + 1 < arguments.size() ? "," : "");
     }
     std::printf("]\n");
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/exp_exact.h"
+#include "tests/core/mpfr_exp.h"
 
 // core::exp against MPFR's correctly rounded exponential, bit for bit.
 //
@@ -28,24 +29,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 std::uint64_t bitsOf(double value) {
     return std::bit_cast<std::uint64_t>(value);
-}
-
-// MPFR limited to the exponents of double, so that subnormal results are rounded once.
-double referenceExp(double x) {
-    const mpfr_exp_t emin = mpfr_get_emin();
-    const mpfr_exp_t emax = mpfr_get_emax();
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-    mpfr_t value;
-    mpfr_init2(value, 53);
-    mpfr_set_d(value, x, MPFR_RNDN);
-    const int inexact = mpfr_exp(value, value, MPFR_RNDN);
-    mpfr_subnormalize(value, inexact, MPFR_RNDN);
-    const double result = mpfr_get_d(value, MPFR_RNDN);
-    mpfr_clear(value);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    return result;
 }
 
 TEST(Exp, MatchesTheSharedTableOfHardCases) {
@@ -110,7 +93,7 @@ TEST(Exp, IsCorrectlyRoundedOnRandomArguments) {
     std::mt19937_64 random(1412);
     for (int i = 0; i < 60000; ++i) {
         const double x = randomArgument(random, i);
-        ASSERT_EQ(bitsOf(core::exp(x)), bitsOf(referenceExp(x))) << std::hexfloat << x;
+        ASSERT_EQ(bitsOf(core::exp(x)), bitsOf(mpfrExp(x))) << std::hexfloat << x;
     }
 }
 
@@ -121,7 +104,7 @@ TEST(Exp, ExactPathIsCorrectlyRoundedOnRandomArguments) {
     for (int i = 0; i < 3000; ++i) {
         const double x = randomArgument(random, i);
         if (std::fabs(x) > 0x1p-54) {
-            ASSERT_EQ(bitsOf(core::exactExp(x)), bitsOf(referenceExp(x))) << std::hexfloat << x;
+            ASSERT_EQ(bitsOf(core::exactExp(x)), bitsOf(mpfrExp(x))) << std::hexfloat << x;
         }
     }
 }
