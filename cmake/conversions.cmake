@@ -19,4 +19,7 @@ file(CREATE_LINK ${TORVO_FMT_DIR}/fmt ${TORVO_CONVERSIONS_INCLUDE_DIR}/fmt SYMBO
 
 add_library(torvo_conversions INTERFACE)
 target_include_directories(torvo_conversions SYSTEM INTERFACE ${TORVO_CONVERSIONS_INCLUDE_DIR})
-target_compile_definitions(torvo_conversions INTERFACE FMT_HEADER_ONLY)
+# fmt's digit grouping would bring in std::locale, and with it every facet of the C++ library (a
+# fifth of the page's WebAssembly); no text here groups digits.
+target_compile_definitions(torvo_conversions INTERFACE FMT_HEADER_ONLY
+                                                       "FMT_STATIC_THOUSANDS_SEPARATOR=','")

@@ -5,7 +5,7 @@
 //
 //   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
 
-import { readFile } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
 import { parseArgs } from "node:util";
 import { gzipSync } from "node:zlib";
@@ -56,8 +56,13 @@ try {
     const crystals = median(await timeEdits(page, "finder-bus", targets));
     const rows = await page.$$eval("#candidates-body tr", (trs) => trs.length);
 
+    // The page itself: the document, its styles, every script but the service worker, both
+    // WebAssembly modules (not the icons and the manifest, which only installing uses).
     let total = 0;
-    for (const file of ["index.html", "app.js", "styles.css", "torvo_core.wasm"]) {
+    const pageFiles = (await readdir(site)).filter((file) =>
+        file === "index.html" || file === "styles.css" || file.endsWith(".wasm") ||
+        (file.endsWith(".js") && file !== "sw.js"));
+    for (const file of pageFiles) {
         total += gzipSync(await readFile(path.join(site, file)), { level: 9 }).length;
     }
     console.log(JSON.stringify({

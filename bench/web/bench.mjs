@@ -1,5 +1,5 @@
-// The page's figures in headless Chromium, served locally: what the first view loads
-// (gzip-compressed, by kind), navigation to a calculator that takes input (cold cache), a
+// The page's figures in headless Chromium, served locally: what the first view loads until the
+// calculator takes input (gzip-compressed, by kind), and what the loop tools load after it, navigation to a calculator that takes input (cold cache), a
 // keystroke to the new bus text and a Calculate to the results, each a median measured inside
 // the page from the event to the DOM update.
 //
@@ -27,22 +27,30 @@ const kindOf = (file) => ({ ".wasm": "wasm", ".js": "script", ".css": "styles", 
 
 const env = await openBrowser({ root: site });
 try {
-    // Everything the first view requests, each file gzip-compressed.
+    // Every file the page requests, each gzip-compressed: those that had arrived when the
+    // calculator took input are the first view; the loop tools' part follows.
     const context = await env.browser.createBrowserContext();
     const first = await context.newPage();
-    const requested = new Set();
-    first.on("requestfinished", (request) => requested.add(new URL(request.url()).pathname));
     await first.goto(env.url);
     await first.waitForSelector('form[aria-busy="false"]');
-    await first.evaluate(() => navigator.serviceWorker.ready);
+    await first.waitForSelector('#analysis[aria-busy="false"]');
+    const loaded = await first.evaluate(() => {
+        const ready = performance.getEntriesByName("calculator-ready")[0].startTime;
+        return performance.getEntriesByType("resource").map((entry) => ({
+            file: new URL(entry.name).pathname, firstView: entry.responseEnd <= ready,
+        }));
+    });
     await context.close();
-    const sizes = {};
-    for (const file of requested) {
-        const name = file === "/" ? "index.html" : file.slice(1);
-        const gzipped = gzipSync(await readFile(path.join(site, name)), { level: 9 }).length;
-        sizes[kindOf(name)] = (sizes[kindOf(name)] ?? 0) + gzipped;
+    const gzipSize = async (file) => gzipSync(await readFile(path.join(site, file)), { level: 9 }).length;
+    const sizes = { html: await gzipSize("index.html") };
+    const later = {};
+    for (const { file, firstView } of loaded) {
+        const name = file.slice(1);
+        const bucket = firstView ? sizes : later;
+        bucket[kindOf(name)] = (bucket[kindOf(name)] ?? 0) + await gzipSize(name);
     }
-    const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
+    const sum = (bucket) => Object.values(bucket).reduce((total, size) => total + size, 0);
+    const total = sum(sizes);
 
     // Cold loads: a fresh context each time, so no cache and no service worker.
     const ready = [];
@@ -83,8 +91,9 @@ try {
         throw new Error("A measured action did not show its result");
     }
     const figures = {
-        gzipBytes: { ...sizes, total },
+        firstViewGzipBytes: { ...sizes, total },
         firstViewWithin200KiB: total <= 200 * 1024,
+        loopToolsGzipBytes: { ...later, total: sum(later) },
         readyMs: median(ready),
         keystrokeMs: median(times.keystroke.map((t) => t.ms)),
         calculateMs: median(times.calculate.map((t) => t.ms)),

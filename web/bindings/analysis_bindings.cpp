@@ -335,35 +335,6 @@ std::string optionCaptions(core::StabilityMargin margin, core::ResistorSeries se
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(loop_analysis) {
-    emscripten::value_object<core::DesignInputs>("DesignInputs")
-        .field("oscillatorMHz", &core::DesignInputs::oscillatorMHz)
-        .field("refdv", &core::DesignInputs::refdv)
-        .field("synr", &core::DesignInputs::synr)
-        .field("margin", &core::DesignInputs::margin)
-        .field("series", &core::DesignInputs::series);
-    emscripten::value_object<core::ClockFrequencies>("ClockFrequencies")
-        .field("referenceMHz", &core::ClockFrequencies::referenceMHz)
-        .field("loopDivision", &core::ClockFrequencies::loopDivision)
-        .field("vcoMHz", &core::ClockFrequencies::vcoMHz)
-        .field("busMHz", &core::ClockFrequencies::busMHz);
-    emscripten::value_object<core::FilterDesign>("FilterDesign")
-        .field("gainProduct", &core::FilterDesign::gainProduct)
-        .field("capacitanceFarads", &core::FilterDesign::capacitanceFarads)
-        .field("resistanceOhms", &core::FilterDesign::resistanceOhms)
-        .field("lockTimeSeconds", &core::FilterDesign::lockTimeSeconds);
-    emscripten::value_object<core::ResultTexts>("ResultTexts")
-        .field("busFreq", &core::ResultTexts::busFreq)
-        .field("rValue", &core::ResultTexts::rValue)
-        .field("cValue", &core::ResultTexts::cValue)
-        .field("cpValue", &core::ResultTexts::cpValue)
-        .field("lockValue", &core::ResultTexts::lockValue)
-        .field("lockTime", &core::ResultTexts::lockTime);
-    emscripten::value_object<core::CompletedDesign>("CompletedDesign")
-        .field("oscillatorText", &core::CompletedDesign::oscillatorText)
-        .field("inputs", &core::CompletedDesign::inputs)
-        .field("clock", &core::CompletedDesign::clock)
-        .field("design", &core::CompletedDesign::design)
-        .field("texts", &core::CompletedDesign::texts);
     emscripten::function("analysisTexts", &analysisTexts);
     emscripten::function("designLine", &designLine);
     emscripten::function("optionCaptions", &optionCaptions);

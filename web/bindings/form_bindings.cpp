@@ -85,13 +85,6 @@ EMSCRIPTEN_BINDINGS(calculator_form) {
         .value("osc", core::FormField::Oscillator)
         .value("refdv", core::FormField::Refdv)
         .value("synr", core::FormField::Synr);
-    emscripten::enum_<core::StabilityMargin>("StabilityMargin")
-        .value("low", core::StabilityMargin::Low)
-        .value("medium", core::StabilityMargin::Medium)
-        .value("high", core::StabilityMargin::High);
-    emscripten::enum_<core::ResistorSeries>("ResistorSeries")
-        .value("e12", core::ResistorSeries::E12)
-        .value("e24", core::ResistorSeries::E24);
     emscripten::class_<PageForm>("CalculatorForm")
         .constructor<>()
         .function("insert", &PageForm::insert)

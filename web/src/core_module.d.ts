@@ -1,9 +1,15 @@
-// The WebAssembly module built from web/bindings: the build aliases this name to the
-// Emscripten output, so that the script and the module are bundled together.
-declare module "torvo-core-module" {
+// The WebAssembly modules built from web/bindings: the build aliases these names to the
+// Emscripten output, so that each script is bundled with its module.
+declare module "torvo-calculator-module" {
     import type { CoreModule } from "./core_types";
-    import type { AnalysisCore } from "./analysis/core_analysis";
-    export default function createTorvoCore(options?: {
+    export default function createTorvoCalculator(options?: {
         locateFile?: (path: string, scriptDirectory: string) => string;
-    }): Promise<CoreModule & AnalysisCore>;
+    }): Promise<CoreModule>;
+}
+
+declare module "torvo-analysis-module" {
+    import type { AnalysisCore } from "./analysis/core_analysis";
+    export default function createTorvoAnalysis(options?: {
+        locateFile?: (path: string, scriptDirectory: string) => string;
+    }): Promise<AnalysisCore>;
 }

@@ -1,21 +1,19 @@
-// The page's start: load the core, then wire the calculator, the link and the offline support.
+// The page's start: load the calculator's core and wire the calculator and the link, then load
+// the loop tools and the offline support.
 
-import createTorvoCore from "torvo-core-module";
+import createTorvoCalculator from "torvo-calculator-module";
 import { listen } from "./calculator/controls";
 import { CalculatorSession } from "./calculator/session";
 import { enable, findView } from "./calculator/view";
 import { formatLink, parseLink } from "./link";
+import { DeferredLoopTools } from "./deferred_loop_tools";
 import { Notices } from "./notices";
 import { workOffline } from "./offline";
-import { AnalysisPanel } from "./analysis/panel";
-import { findAnalysisView } from "./analysis/view";
-import { wireExports } from "./exports/exports";
-import { findFinderView, RegisterFinder } from "./finder/finder";
 
 async function start(): Promise<void> {
     const view = findView(document);
     const notices = new Notices(view.alertRegion, view.statusRegion);
-    const core = await createTorvoCore({
+    const core = await createTorvoCalculator({
         locateFile: (path) => new URL(path, document.baseURI).href,
     }).catch(() => undefined);
     if (core === undefined) {
@@ -29,37 +27,19 @@ async function start(): Promise<void> {
     const openedHash = location.hash;
     let shownLink = "";
     let addressUpdate: number | undefined;
-    let analysis: AnalysisPanel | undefined;
+    const loopTools = new DeferredLoopTools();
     const followInputs = (): void => {
         clearTimeout(addressUpdate);
         addressUpdate = setTimeout(() => {
-            shownLink = formatLink(session.inputs(), analysis?.changedFields());
+            shownLink = formatLink(session.inputs(), loopTools.changedFields());
             history.replaceState(null, "", shownLink);
         }, 100);
     };
     const session = new CalculatorSession(core, view, notices, (inputs) => {
-        shownLink = formatLink(inputs, analysis?.changedFields());
+        shownLink = formatLink(inputs, loopTools.changedFields());
         followInputs();
     });
-    analysis = new AnalysisPanel(core, findAnalysisView(document), followInputs);
-    const panel = analysis;
-    const finder = new RegisterFinder(core, findFinderView(document), {
-        margin: () => core.StabilityMargin[session.inputs().margin],
-        series: () => core.ResistorSeries[session.inputs().series],
-        optionNames: () => core.optionCaptions(core.StabilityMargin[session.inputs().margin],
-                                               core.ResistorSeries[session.inputs().series]),
-        oscillatorText: () => session.inputs().texts.osc,
-        use: (oscillatorText, refdv, synr) => session.open({
-            texts: { ...(oscillatorText !== "" ? { osc: oscillatorText } : {}), refdv: `${refdv}`, synr: `${synr}` },
-        }),
-    });
-    session.designListener = (design, calculated) => {
-        panel.follow(design, calculated);
-        finder.followOptions();
-    };
-    wireExports(document, core, panel, notices);
-    // For the browser tests and bench/web: the charts as drawn, with their data and markers.
-    Object.defineProperty(window, "torvoPage", { value: Object.freeze({ charts: () => panel.charts() }) });
+    session.designListener = (design, calculated) => loopTools.follow(design, calculated);
     const openLink = (fragment: string): void => {
         if (fragment === "" || fragment === "#") {
             return;
@@ -67,7 +47,7 @@ async function start(): Promise<void> {
         const link = parseLink(fragment, maxChars);
         notices.showStatus(link.skipped.join("\n"));
         session.open(link.request);
-        panel.enterFields(link.analysis);
+        loopTools.enterFields(link.analysis);
     };
     // The alert holds the last user action's messages only: every key press, click and paste
     // starts with it empty, before that action's own handling (which runs later) writes its own.
@@ -84,18 +64,16 @@ async function start(): Promise<void> {
     });
     window.addEventListener("hashchange", () => openLink(location.hash));
     enable(view, maxChars);
-    // The analysis's and the finder's controls that work without a design, once the core is here.
-    for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement>("[data-ready]")) {
-        control.disabled = false;
-    }
-    document.getElementById("analysis")?.setAttribute("aria-busy", "false");
-    document.getElementById("finder")?.setAttribute("aria-busy", "false");
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
     openLink(openedHash);
-    // Only now: installing the service worker fetches every file again, which would compete with
-    // the first load.
-    workOffline(notices);
+    // The loop tools' module only now, so that it does not delay the calculator; the service
+    // worker after it, because installing it fetches every file again.
+    import("./loop_tools")
+        .then(({ startLoopTools }) => startLoopTools(session, notices, loopTools, followInputs))
+        .then(followInputs,
+              () => notices.showStatus("The loop analysis could not be loaded. Reload the page to try again."))
+        .finally(() => workOffline(notices));
 }
 
 void start();

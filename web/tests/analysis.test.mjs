@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { allowClipboard, openBrowser, openCalculator, readCalculator, repoDir } from "./support/page.mjs";
+import { allowClipboard, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 const torvoPll = (...args) => execFileSync(cli, args, { encoding: "utf8" });
@@ -21,6 +21,7 @@ const workedLink = "#osc=8&refdv=0&synr=2&margin=medium&series=e24";
 const workedOptions = ["--osc", "8", "--refdv", "0", "--synr", "2"];
 
 async function readAnalysis(page) {
+    await settled(page);
     return page.evaluate(() => {
         const cells = (row) => [...row.cells].map((cell) => cell.textContent);
         return {
@@ -112,6 +113,7 @@ test("10 kΩ, 4.7 nF and 470 pF raise phase-margin-low and damping-high; a bad p
 
 test("the plots hold the curves and the markers", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
+    await settled(page);
     const charts = await page.evaluate(() => {
         const { bode, step } = window.torvoPage.charts();
         const describe = (chart) => ({

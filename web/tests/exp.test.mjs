@@ -19,8 +19,8 @@ test("exp gives the correctly rounded bits of every case", async () => {
     const page = await env.browser.newPage();
     await page.goto(`${env.url}none`);  // any page of the module's origin (a 404 will do)
     const wrong = await page.evaluate(async (table) => {
-        const { default: createTorvoCore } = await import("./torvo_core.js");
-        const core = await createTorvoCore();
+        const { default: createTorvoCalculator } = await import("./torvo_calculator.js");
+        const core = await createTorvoCalculator();
         const view = new DataView(new ArrayBuffer(8));
         return table.filter(({ x, bits }) => {
             view.setFloat64(0, core.exp(Number(x)));

@@ -1,5 +1,5 @@
-// Builds the static site: the bundled and minified script (with the core's WebAssembly loader),
-// the .wasm, styles, page, manifest, icons drawn from the project's icon art, and a service
+// Builds the static site: the bundled and minified script, split where the page loads the loop
+// tools later (each part with its WebAssembly loader), the two .wasm, styles, page, manifest, icons drawn from the project's icon art, and a service
 // worker whose cache is named after the content of this build.
 //
 //   node tools/build_site.mjs --wasm DIR --out DIR --icon SVG
@@ -22,7 +22,8 @@ for (const name of ["wasm", "out", "icon"]) {
     }
 }
 const out = path.resolve(options.out);
-const coreScript = path.resolve(options.wasm, "torvo_core.js");
+// The page's WebAssembly modules, by the name the script imports each under.
+const modules = { "torvo-calculator-module": "torvo_calculator", "torvo-analysis-module": "torvo_analysis" };
 const common = { bundle: true, minify: true, target: "es2022", legalComments: "none", logLevel: "warning" };
 
 await rm(out, { recursive: true, force: true });
@@ -30,17 +31,22 @@ await mkdir(out, { recursive: true });
 
 await esbuild.build({
     ...common,
-    entryPoints: [path.join(webDir, "src/main.ts")],
-    outfile: path.join(out, "app.js"),
+    entryPoints: { app: path.join(webDir, "src/main.ts") },
+    outdir: out,
+    splitting: true,
+    chunkNames: "[name]-[hash]",
     format: "esm",
-    alias: { "torvo-core-module": coreScript },
+    alias: Object.fromEntries(Object.entries(modules).map(([alias, name]) =>
+        [alias, path.resolve(options.wasm, `${name}.js`)])),
 });
 await esbuild.build({
     ...common,
     entryPoints: [path.join(webDir, "static/styles.css")],
     outfile: path.join(out, "styles.css"),
 });
-await copyFile(path.resolve(options.wasm, "torvo_core.wasm"), path.join(out, "torvo_core.wasm"));
+for (const name of Object.values(modules)) {
+    await copyFile(path.resolve(options.wasm, `${name}.wasm`), path.join(out, `${name}.wasm`));
+}
 for (const file of ["index.html", "manifest.webmanifest"]) {
     await copyFile(path.join(webDir, "static", file), path.join(out, file));
 }

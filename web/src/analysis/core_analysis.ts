@@ -95,6 +95,8 @@ export interface FinderResult {
 }
 
 export interface AnalysisCore {
+    readonly StabilityMargin: Readonly<Record<MarginName, EnumValue<MarginName>>>;
+    readonly ResistorSeries: Readonly<Record<SeriesName, EnumValue<SeriesName>>>;
     analyse(design: CompletedDesign, fields: LoopFieldTexts): LoopAnalysisResult;
     designedFields(design: CompletedDesign): LoopFieldTexts;
     copyDesign(design: CompletedDesign): string;

@@ -34,7 +34,8 @@ export async function openBrowser({ root = siteDir } = {}) {
     };
 }
 
-// A fresh page at the calculator (with an optional fragment), once its core has loaded.
+// A fresh page at the calculator (with an optional fragment), once its core and the loop tools'
+// have loaded.
 export async function openCalculator(browser, url, fragment = "") {
     const page = await browser.newPage();
     const failures = [];
@@ -42,7 +43,14 @@ export async function openCalculator(browser, url, fragment = "") {
     page.failures = failures;
     await page.goto(`${url}${fragment}`);
     await page.waitForSelector('form[aria-busy="false"]');
+    await page.waitForSelector('#analysis[aria-busy="false"]');
     return page;
+}
+
+// Resolves once the loop tools have followed the calculator's last action (they follow it right
+// after the next paint).
+export async function settled(page) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
 }
 
 export const textIds = { osc: "osc", refdv: "refdv", synr: "synr", bus: "bus", r: "r", c: "c", cp: "cp", lock: "lock" };

@@ -1,0 +1,80 @@
+// What the calculator tells the loop tools (analysis, finder, exports), and the stand-in that
+// keeps it while their module loads.
+
+import type { CompletedDesign, LoopFieldTexts } from "./analysis/core_analysis";
+
+export interface LoopTools {
+    // After every calculator action: the design on show, and whether the action was a Calculate.
+    follow(design: CompletedDesign | null, calculated: boolean): void;
+    // Part and tolerance texts from a link, entered after the link's Calculate.
+    enterFields(texts: Partial<LoopFieldTexts>): void;
+    // The part and tolerance texts that differ from the design's, for the link.
+    changedFields(): Partial<LoopFieldTexts>;
+}
+
+// Stands in for the loop tools while their module loads, and afterwards keeps them a frame behind
+// the calculator: what a Calculate shows is painted first and the analysis follows right after.
+// It keeps the last Calculate's design, the design on show now (null: cleared), and a link's
+// part fields, and hands them on at once when the tools start, after the next paint, or when the
+// tools are asked for their fields.
+export class DeferredLoopTools implements LoopTools {
+    private tools: LoopTools | undefined;
+    private calculated: CompletedDesign | undefined;
+    private shown: CompletedDesign | null = null;
+    private fields: Partial<LoopFieldTexts> | undefined;
+    private flushQueued = false;
+
+    follow(design: CompletedDesign | null, calculated: boolean): void {
+        if (design !== null && calculated) {
+            this.calculated = design;
+            this.fields = undefined;
+        }
+        this.shown = design;
+        this.queueFlush();
+    }
+
+    enterFields(texts: Partial<LoopFieldTexts>): void {
+        this.fields = { ...this.fields, ...texts };
+        this.queueFlush();
+    }
+
+    changedFields(): Partial<LoopFieldTexts> {
+        this.flush();
+        return this.tools?.changedFields() ?? this.fields ?? {};
+    }
+
+    started(tools: LoopTools): void {
+        this.tools = tools;
+        this.flush();
+    }
+
+    // Brings the tools up to date now; user actions on the tools' own controls call it first.
+    flush(): void {
+        const tools = this.tools;
+        if (tools === undefined) {
+            return;
+        }
+        if (this.calculated !== undefined) {
+            tools.follow(this.calculated, true);
+        }
+        if (this.fields !== undefined) {
+            tools.enterFields(this.fields);
+        }
+        // Also the design on show: a cleared calculator puts its notice over the analysis, and
+        // the finder follows the calculator's options.
+        tools.follow(this.shown, false);
+        this.calculated = undefined;
+        this.fields = undefined;
+    }
+
+    private queueFlush(): void {
+        if (this.tools === undefined || this.flushQueued) {
+            return;
+        }
+        this.flushQueued = true;
+        requestAnimationFrame(() => setTimeout(() => {
+            this.flushQueued = false;
+            this.flush();
+        }));
+    }
+}
