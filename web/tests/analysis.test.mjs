@@ -134,8 +134,7 @@ test("the plots hold the curves and the markers", async () => {
 });
 
 test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calculates the row", async () => {
-    const page = await openCalculator(env.browser, env.url);
-    await page.type("#finder-osc", "8");
+    const page = await openCalculator(env.browser, env.url, "#osc=8");
     await page.type("#finder-bus", "24");
     const rows = await page.$$eval("#candidates-body tr", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     const solved = JSON.parse(torvoPll("solve", "--json", "--osc", "8", "--bus", "24", "--within", "0.5", "--top", "100000"));
