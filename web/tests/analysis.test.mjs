@@ -118,13 +118,15 @@ test("the plots hold the curves and the markers", async () => {
             series: chart.series.map((series) => series.label),
             points: chart.data.map((column) => column.length),
             markers: chart.markers.map((marker) => marker.name),
+            xLabel: chart.axes[0].label,
         });
         return { bode: describe(bode), step: describe(step), text: [
             document.getElementById("bode-markers").textContent,
             document.getElementById("step-markers").textContent] };
     });
-    assert.deepEqual(charts.bode, { series: ["Frequency (Hz)", "Magnitude (dB)", "Phase (°)"],
-                                    points: [200, 200, 200], markers: ["crossover", "phase margin"] });
+    // The crossover is at 39 kHz: the frequency axis is in kHz, as the window's.
+    assert.deepEqual(charts.bode, { series: ["Frequency", "Magnitude (dB)", "Phase (°)"], points: [200, 200, 200],
+                                    markers: ["crossover", "phase margin"], xLabel: "Frequency (kHz)" });
     assert.deepEqual(charts.step.series, ["Time", "Output", "+1 %", "−1 %"]);
     assert.deepEqual(charts.step.points, [200, 200, 200, 200]);
     assert.ok(charts.step.markers.includes("settling time"));
