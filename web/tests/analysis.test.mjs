@@ -135,6 +135,21 @@ test("the plots hold the curves and the markers", async () => {
     await page.close();
 });
 
+test("the two Download PNG buttons are told apart by their plots", async () => {
+    const page = await openCalculator(env.browser, env.url, workedLink);
+    const tree = await page.accessibility.snapshot();
+    const buttons = [];
+    const visit = (node) => {
+        if (node.role === "button" && node.name === "Download PNG") {
+            buttons.push(node.description);
+        }
+        (node.children ?? []).forEach(visit);
+    };
+    visit(tree);
+    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot"]);
+    await page.close();
+});
+
 test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calculates the row", async () => {
     const page = await openCalculator(env.browser, env.url, "#osc=8");
     await page.type("#finder-bus", "24");
