@@ -73,6 +73,42 @@ std::string candidateCellText(const RegisterCandidate& c, CandidateColumn column
     return {};
 }
 
+double candidateSortValue(const RegisterCandidate& c, std::size_t solverIndex,
+                          CandidateColumn column) {
+    switch (column) {
+        case CandidateColumn::Rank:
+            return static_cast<double>(solverIndex);
+        case CandidateColumn::Oscillator:
+            return static_cast<double>(c.oscillatorMHz);
+        case CandidateColumn::Refdv:
+            return c.refdv;
+        case CandidateColumn::Synr:
+            return c.synr;
+        case CandidateColumn::Bus:
+            return c.clock.busMHz;
+        case CandidateColumn::ErrorPpm:
+            return c.errorPpm;
+        case CandidateColumn::Reference:
+            return c.clock.referenceMHz;
+        case CandidateColumn::Vco:
+            return c.clock.vcoMHz;
+        case CandidateColumn::Resistor:
+            return c.design.resistanceOhms;
+        case CandidateColumn::Capacitor:
+        case CandidateColumn::ParallelCapacitor:
+            return c.design.capacitanceFarads;
+        case CandidateColumn::LockTime:
+            return c.design.lockTimeSeconds;
+        case CandidateColumn::Damping:
+            return c.figures.dampingRatio;
+        case CandidateColumn::PhaseMargin:
+            return c.figures.phaseMarginDeg;
+        case CandidateColumn::Warning:
+            return static_cast<double>(c.warnings.size());
+    }
+    return 0.0;
+}
+
 std::string candidateWarningsText(const RegisterCandidate& candidate) {
     std::string text;
     for (const LoopWarning warning : candidate.warnings) {

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "core/candidate_texts.h"
-
 namespace {
 
 QString fromStd(const std::string& text) {
@@ -11,47 +9,11 @@ QString fromStd(const std::string& text) {
 }
 
 QString displayText(const core::RegisterCandidate& c, int column) {
-    return fromStd(core::candidateCellText(c, static_cast<core::CandidateColumn>(column)));
-}
-
-QVariant sortValue(const core::RegisterCandidate& c, int row, int column) {
-    switch (column) {
-        case CandidateTableModel::Rank:
-            return row;
-        case CandidateTableModel::Oscillator:
-            return static_cast<double>(c.oscillatorMHz);
-        case CandidateTableModel::Refdv:
-            return c.refdv;
-        case CandidateTableModel::Synr:
-            return c.synr;
-        case CandidateTableModel::Bus:
-            return c.clock.busMHz;
-        case CandidateTableModel::ErrorPpm:
-            return c.errorPpm;
-        case CandidateTableModel::Reference:
-            return c.clock.referenceMHz;
-        case CandidateTableModel::Vco:
-            return c.clock.vcoMHz;
-        case CandidateTableModel::Resistor:
-            return c.design.resistanceOhms;
-        case CandidateTableModel::Capacitor:
-        case CandidateTableModel::ParallelCapacitor:
-            return c.design.capacitanceFarads;
-        case CandidateTableModel::LockTime:
-            return c.design.lockTimeSeconds;
-        case CandidateTableModel::Damping:
-            return c.figures.dampingRatio;
-        case CandidateTableModel::PhaseMargin:
-            return c.figures.phaseMarginDeg;
-        case CandidateTableModel::Warning:
-            return static_cast<int>(c.warnings.size());
-        default:
-            return {};
-    }
+    return fromStd(core::candidateCellText(c, static_cast<CandidateTableModel::Column>(column)));
 }
 
 // About the widest text of each column's cells.
-constexpr std::array<const char*, CandidateTableModel::ColumnCount> kWidest{
+constexpr std::array<const char*, core::kCandidateColumnCount> kWidest{
     "999",        "14.31818", "15",       "63",     "25.000", "-99999.9",   "400.000", "50.000",
     "56000 ohms", "470 nF",   "0.047 nF", "999 ms", "0.00",   "90.0\u00B0", "\u26A0",
 };
@@ -73,7 +35,7 @@ int CandidateTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CandidateTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : static_cast<int>(core::kCandidateColumnCount);
 }
 
 QVariant CandidateTableModel::data(const QModelIndex& index, int role) const {
@@ -83,24 +45,26 @@ QVariant CandidateTableModel::data(const QModelIndex& index, int role) const {
     const core::RegisterCandidate& c = m_candidates[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return index.column() == Rank ? QString::number(index.row() + 1)
-                                          : displayText(c, index.column());
+            return index.column() == Column::Rank ? QString::number(index.row() + 1)
+                                                  : displayText(c, index.column());
         case SortRole:
-            return sortValue(c, index.row(), index.column());
+            return core::candidateSortValue(c, static_cast<std::size_t>(index.row()),
+                                            static_cast<Column>(index.column()));
         case Qt::ToolTipRole:
-            return index.column() == Warning && !c.warnings.empty()
+            return index.column() == Column::Warning && !c.warnings.empty()
                        ? QVariant(fromStd(core::candidateWarningsText(c)))
                        : QVariant();
         case Qt::TextAlignmentRole:
-            return static_cast<int>(index.column() == Warning ? Qt::AlignCenter
-                                                              : Qt::AlignRight | Qt::AlignVCenter);
+            return static_cast<int>(index.column() == Column::Warning
+                                        ? Qt::AlignCenter
+                                        : Qt::AlignRight | Qt::AlignVCenter);
         default:
             return {};
     }
 }
 
 QVariant CandidateTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     const core::CandidateColumnInfo& header =
@@ -111,7 +75,9 @@ QVariant CandidateTableModel::headerData(int section, Qt::Orientation orientatio
         case Qt::ToolTipRole:
             return QString::fromUtf8(header.tip);
         case Qt::InitialSortOrderRole:
-            return Qt::AscendingOrder;  // smallest first, whatever the style's arrows suggest
+            return core::kCandidateFirstSortOrder == core::SortOrder::Ascending
+                       ? Qt::AscendingOrder
+                       : Qt::DescendingOrder;
         default:
             return {};
     }

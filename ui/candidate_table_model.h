@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+#include "core/candidate_texts.h"
 #include "core/register_solver.h"
 
 // The register finder's answers as a table, one row per candidate in the solver's order: the
@@ -11,26 +12,9 @@ class CandidateTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column {
-        Rank,
-        Oscillator,
-        Refdv,
-        Synr,
-        Bus,
-        ErrorPpm,
-        Reference,
-        Vco,
-        Resistor,
-        Capacitor,
-        ParallelCapacitor,
-        LockTime,
-        Damping,
-        PhaseMargin,
-        Warning,
-        ColumnCount
-    };
+    using Column = core::CandidateColumn;
 
-    // The number behind a cell's text (a double or an int), for sorting.
+    // The number behind a cell's text, for sorting.
     static constexpr int SortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/candidate_texts.h"
 #include "core/design_report.h"
 #include "core/finder_query.h"
 #include "core/oscillator_text.h"
@@ -156,7 +157,7 @@ int RegisterFinderWindow::setUpTable() {
     m_sorted->setSortRole(CandidateTableModel::SortRole);
     m_table->setModel(m_sorted);
     m_table->setSortingEnabled(true);
-    m_table->sortByColumn(CandidateTableModel::Rank, Qt::AscendingOrder);
+    m_table->sortByColumn(core::CandidateColumn::Rank, Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -174,9 +175,9 @@ int RegisterFinderWindow::sizeColumns() {
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
     int total = 0;
-    for (int column = 0; column < CandidateTableModel::ColumnCount; ++column) {
+    for (int column = 0; column < static_cast<int>(core::kCandidateColumnCount); ++column) {
         const QString widest =
-            CandidateTableModel::widestText(static_cast<CandidateTableModel::Column>(column));
+            CandidateTableModel::widestText(static_cast<core::CandidateColumn>(column));
         const int width = std::max(header->sectionSizeHint(column),
                                    m_table->fontMetrics().horizontalAdvance(widest) + kCellPadding);
         header->resizeSection(column, width);

@@ -255,18 +255,23 @@ val candidateColumns() {
     return columns;
 }
 
-nlohmann::json candidateRow(const core::RegisterCandidate& candidate, std::size_t rank,
+// A row of the finder's table: its texts, the numbers they sort by, and what "Use" enters.
+nlohmann::json candidateRow(const core::RegisterCandidate& candidate, std::size_t solverIndex,
                             const std::string& calculatorOscillator,
                             const std::string& rowsOscillator) {
     nlohmann::json cells = nlohmann::json::array();
-    for (std::size_t column = 0; column < core::kCandidateColumnCount; ++column) {
-        cells.push_back(column == 0 ? std::to_string(rank)
-                                    : core::candidateCellText(
-                                          candidate, static_cast<core::CandidateColumn>(column)));
+    nlohmann::json sortValues = nlohmann::json::array();
+    for (std::size_t number = 0; number < core::kCandidateColumnCount; ++number) {
+        const auto column = static_cast<core::CandidateColumn>(number);
+        cells.push_back(column == core::CandidateColumn::Rank
+                            ? std::to_string(solverIndex + 1)
+                            : core::candidateCellText(candidate, column));
+        sortValues.push_back(core::candidateSortValue(candidate, solverIndex, column));
     }
     const std::optional<std::string> entry =
         core::oscillatorEntry(candidate, calculatorOscillator, rowsOscillator);
     return {{"cells", std::move(cells)},
+            {"sortValues", std::move(sortValues)},
             {"warnings", core::candidateWarningsText(candidate)},
             {"refdv", candidate.refdv},
             {"synr", candidate.synr},
@@ -274,9 +279,10 @@ nlohmann::json candidateRow(const core::RegisterCandidate& candidate, std::size_
             {"unusable", entry ? std::string() : core::unusableRowReason(candidate)}};
 }
 
-// The finder's table for its fields: {status, rows} as JSON text, because handing the script up
-// to 140 rows one value at a time costs the page more than solving them; calculatorOscillator is
-// the calculator's oscillator text, which decides what "Use" enters.
+// The finder's table for its fields: {status, rows, firstSortOrder, calculatorOscillatorReads} as
+// JSON text, because handing the script up to 140 rows one value at a time costs the page more than
+// solving them; calculatorOscillator is the calculator's oscillator text, which decides what "Use"
+// enters and, while it reads as an oscillator, what the finder starts from.
 std::string findRegisters(const val& fields, const std::string& calculatorOscillator) {
     const std::string oscillator = fields["osc"].as<std::string>();
     const std::string target = fields["bus"].as<std::string>();
@@ -287,7 +293,12 @@ std::string findRegisters(const val& fields, const std::string& calculatorOscill
                                     within,
                                     fields["margin"].as<core::StabilityMargin>(),
                                     fields["series"].as<core::ResistorSeries>()};
-    nlohmann::json result{{"rows", nlohmann::json::array()}};
+    nlohmann::json result{
+        {"rows", nlohmann::json::array()},
+        {"firstSortOrder",
+         core::kCandidateFirstSortOrder == core::SortOrder::Ascending ? "ascending" : "descending"},
+        {"calculatorOscillatorReads",
+         core::readCalculatorOscillator(calculatorOscillator).has_value()}};
     const core::FinderQuery query = core::readFinderQuery(finder);
     if (!query.request) {
         result["status"] = query.problem;
@@ -298,7 +309,7 @@ std::string findRegisters(const val& fields, const std::string& calculatorOscill
         const std::string rowsOscillator = finder.anyCrystal ? std::string() : oscillator;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             result["rows"].push_back(
-                candidateRow(candidates[i], i + 1, calculatorOscillator, rowsOscillator));
+                candidateRow(candidates[i], i, calculatorOscillator, rowsOscillator));
         }
     }
     // Typed text may hold what is not UTF-8 (a lone surrogate); it must not stop the table.

@@ -75,8 +75,11 @@ test("every control has its name, role and value", async () => {
         ["button", "Download CSV (step)", "", false],
         // The register finder.
         ["textbox", "Bus frequency (MHz)", "", false],
-        ["textbox", "Oscillator (MHz)", "", false],
+        ["textbox", "Oscillator (MHz)", "8", false],
         ["textbox", "within ± (%)", "0.5", false],
+        // The candidates' headings, which sort the table.
+        ...["Rank", "Oscillator MHz", "REFDV", "SYNR", "Bus MHz", "Error ppm", "Reference MHz", "VCO MHz", "R", "C",
+            "Cp", "Lock time", "Damping", "Phase margin", "!"].map((name) => ["button", name, "", false]),
     ]);
     assert.equal(nodes.filter((node) => node.role === "alert").length, 1);
     await page.close();

@@ -120,13 +120,15 @@ test("the plots hold the curves and the markers", async () => {
             series: chart.series.map((series) => series.label),
             points: chart.data.map((column) => column.length),
             markers: chart.markers.map((marker) => marker.name),
+            xLabel: chart.axes[0].label,
         });
         return { bode: describe(bode), step: describe(step), text: [
             document.getElementById("bode-markers").textContent,
             document.getElementById("step-markers").textContent] };
     });
-    assert.deepEqual(charts.bode, { series: ["Frequency (Hz)", "Magnitude (dB)", "Phase (°)"],
-                                    points: [200, 200, 200], markers: ["crossover", "phase margin"] });
+    // The crossover is at 39 kHz: the frequency axis is in kHz, as the window's.
+    assert.deepEqual(charts.bode, { series: ["Frequency", "Magnitude (dB)", "Phase (°)"], points: [200, 200, 200],
+                                    markers: ["crossover", "phase margin"], xLabel: "Frequency (kHz)" });
     assert.deepEqual(charts.step.series, ["Time", "Output", "+1 %", "−1 %"]);
     assert.deepEqual(charts.step.points, [200, 200, 200, 200]);
     assert.ok(charts.step.markers.includes("settling time"));
@@ -135,9 +137,23 @@ test("the plots hold the curves and the markers", async () => {
     await page.close();
 });
 
+test("the two Download PNG buttons are told apart by their plots", async () => {
+    const page = await openCalculator(env.browser, env.url, workedLink);
+    const tree = await page.accessibility.snapshot();
+    const buttons = [];
+    const visit = (node) => {
+        if (node.role === "button" && node.name === "Download PNG") {
+            buttons.push(node.description);
+        }
+        (node.children ?? []).forEach(visit);
+    };
+    visit(tree);
+    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot"]);
+    await page.close();
+});
+
 test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calculates the row", async () => {
-    const page = await openCalculator(env.browser, env.url);
-    await page.type("#finder-osc", "8");
+    const page = await openCalculator(env.browser, env.url, "#osc=8");
     await page.type("#finder-bus", "24");
     const rows = await page.$$eval("#candidates-body tr", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     const solved = JSON.parse(torvoPll("solve", "--json", "--osc", "8", "--bus", "24", "--within", "0.5", "--top", "100000"));

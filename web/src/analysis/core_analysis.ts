@@ -73,6 +73,7 @@ export interface CandidateColumn {
 
 export interface CandidateRow {
     readonly cells: readonly string[];
+    readonly sortValues: readonly number[];  // per cell, the number it sorts by
     readonly warnings: string;
     readonly refdv: number;
     readonly synr: number;
@@ -89,9 +90,13 @@ export interface FinderFields {
     readonly series: EnumValue<SeriesName>;
 }
 
+export type SortOrder = "ascending" | "descending";
+
 export interface FinderResult {
     readonly status: string;
-    readonly rows: readonly CandidateRow[];
+    readonly rows: readonly CandidateRow[];  // in the solver's ranking
+    readonly firstSortOrder: SortOrder;  // a column's order when its heading is first chosen
+    readonly calculatorOscillatorReads: boolean;
 }
 
 export interface AnalysisCore {

@@ -20,7 +20,7 @@ export class AnalysisPanel {
         this.plots = new LoopPlots(view, {
             bode: (hz, db, deg) => core.bodeReadout(hz, db, deg),
             step: (seconds, output) => core.stepReadout(seconds, output),
-            timePrefix: (seconds) => core.siPrefix(seconds),
+            siPrefix: (magnitude) => core.siPrefix(magnitude),
         });
         view.banner.textContent = this.texts.noDesign;
         for (const name of loopFieldNames) {

@@ -24,6 +24,27 @@ export interface Marker {
 
 export interface MarkedPlot extends uPlot {
     markers: readonly Marker[];
+    xFactor: number;  // an x value times this is the value in hertz or seconds
+}
+
+export interface SiPrefix {
+    readonly factor: number;
+    readonly symbol: string;
+}
+
+// The x axis in the unit of an SI prefix, as the window's axes are: the values over the prefix's
+// factor, and the unit in the axis's label ("Frequency (kHz)", "Time (ms)").
+function showInUnit(plot: MarkedPlot, prefix: SiPrefix, quantity: string, unit: string): void {
+    plot.xFactor = prefix.factor;
+    // uPlot draws the axis's label with the plot, from the axis as it is then.
+    const axis = plot.axes[0];
+    if (axis !== undefined) {
+        axis.label = `${quantity} (${prefix.symbol}${unit})`;
+    }
+}
+
+function inUnit(values: Float64Array, prefix: SiPrefix): Float64Array {
+    return values.map((value) => value / prefix.factor);
 }
 
 function drawMarkers(u: uPlot): void {
@@ -66,7 +87,7 @@ function widthOf(container: HTMLElement): number {
 }
 
 function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width" | "height">,
-                    data: uPlot.AlignedData, onCursor: (u: uPlot, index: number) => void): MarkedPlot {
+                    data: uPlot.AlignedData, onCursor: (u: uPlot, index: number, x: number) => void): MarkedPlot {
     const plot = new uPlot({
         ...options,
         width: widthOf(container),
@@ -76,12 +97,13 @@ function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width"
             setCursor: [(u) => {
                 const index = u.cursor.idx;
                 if (index !== null && index !== undefined) {
-                    onCursor(u, index);
+                    onCursor(u, index, (u.data[0][index] ?? NaN) * (u as MarkedPlot).xFactor);
                 }
             }],
         },
     }, data, container) as MarkedPlot;
     plot.markers = [];
+    plot.xFactor = 1;
     followFinger(plot);
     new ResizeObserver(() => plot.setSize({ width: widthOf(container), height: plotHeight })).observe(container);
     return plot;
@@ -107,7 +129,7 @@ export class LoopPlots {
     constructor(private readonly view: AnalysisView, private readonly readout: {
         bode(hz: number, db: number, deg: number): string;
         step(seconds: number, output: number): string;
-        timePrefix(seconds: number): { readonly factor: number; readonly symbol: string };
+        siPrefix(magnitude: number): SiPrefix;
     }) {
         view.bodePng.addEventListener("click", () => this.bode && downloadPng(this.bode, "bode-plot.png"));
         view.stepPng.addEventListener("click", () => this.step && downloadPng(this.step, "step-response.png"));
@@ -118,33 +140,37 @@ export class LoopPlots {
         this.showStep(step);
     }
 
+    // The frequency axis in the unit of the crossover (Hz, kHz, MHz), as the window shows it.
     private showBode(bode: BodePlotData): void {
-        const data: uPlot.AlignedData = [bode.hz, bode.db, bode.phase];
+        const prefix = this.readout.siPrefix(bode.crossoverHz);
+        const data: uPlot.AlignedData = [inUnit(bode.hz, prefix), bode.db, bode.phase];
         if (this.bode === undefined) {
             this.bode = createPlot(this.view.bodePlot, {
                 title: "Open loop",
                 scales: { x: { time: false, distr: 3, log: 10 }, db: {}, deg: {} },
                 series: [
-                    { label: "Frequency (Hz)" },
+                    { label: "Frequency" },
                     { label: "Magnitude (dB)", scale: "db", stroke: "#1f4e9c", width: 2 },
                     { label: "Phase (°)", scale: "deg", stroke: "#c62828", width: 2 },
                 ],
                 axes: [
-                    { label: "Frequency (Hz)" },
+                    { label: "Frequency" },
                     { scale: "db", label: "Magnitude (dB)" },
                     { scale: "deg", label: "Phase (°)", side: 1, grid: { show: false } },
                 ],
                 legend: { show: false },
-            }, data, (u, index) => {
+            }, data, (u, index, hz) => {
                 this.view.bodeReadout.textContent = this.readout.bode(
-                    u.data[0][index] ?? NaN, u.data[1]?.[index] ?? NaN, u.data[2]?.[index] ?? NaN);
+                    hz, u.data[1]?.[index] ?? NaN, u.data[2]?.[index] ?? NaN);
             });
         } else {
             this.bode.setData(data);
         }
+        showInUnit(this.bode, prefix, "Frequency", "Hz");
+        const crossover = bode.crossoverHz / prefix.factor;
         this.bode.markers = [
-            { name: "crossover", x: bode.crossoverHz, color: "#555", dash: [6, 4], scale: "db" },
-            { name: "phase margin", x: bode.crossoverHz, scale: "deg", from: phaseReferenceDeg,
+            { name: "crossover", x: crossover, color: "#555", dash: [6, 4], scale: "db" },
+            { name: "phase margin", x: crossover, scale: "deg", from: phaseReferenceDeg,
               to: phaseReferenceDeg + bode.phaseMarginDeg, color: "#2e7d32", dash: [] },
         ];
         this.bode.redraw(false);
@@ -153,12 +179,9 @@ export class LoopPlots {
     }
 
     // The time axis in the unit of the settling time (µs, ms), as the window shows it.
-    private timeScale = 1;
-
     private showStep(step: StepPlotData): void {
-        const prefix = this.readout.timePrefix(step.settlingSeconds);
-        this.timeScale = prefix.factor;
-        const times = step.seconds.map((seconds) => seconds / prefix.factor);
+        const prefix = this.readout.siPrefix(step.settlingSeconds);
+        const times = inUnit(step.seconds, prefix);
         const upper = new Float64Array(step.seconds.length).fill(1 + bandFraction);
         const lower = new Float64Array(step.seconds.length).fill(1 - bandFraction);
         const data: uPlot.AlignedData = [times, step.output, upper, lower];
@@ -175,9 +198,8 @@ export class LoopPlots {
                 bands: [{ series: [2, 3], fill: "rgba(67, 160, 71, 0.2)" }],
                 axes: [{ label: "Time" }, { label: "Output (final value = 1)" }],
                 legend: { show: false },
-            }, data, (u, index) => {
-                this.view.stepReadout.textContent = this.readout.step(
-                    (u.data[0][index] ?? NaN) * this.timeScale, u.data[1]?.[index] ?? NaN);
+            }, data, (u, index, seconds) => {
+                this.view.stepReadout.textContent = this.readout.step(seconds, u.data[1]?.[index] ?? NaN);
             });
         } else {
             this.step.setData(data);
@@ -188,11 +210,7 @@ export class LoopPlots {
         if (!step.lockTimeBeyondAxis) {
             markers.push({ name: "lock time", x: step.lockTimeSeconds / prefix.factor, color: "#8e24aa", dash: [8, 3, 2, 3] });
         }
-        // uPlot draws the axis's label with the plot, from the axis as it is then.
-        const timeAxis = this.step.axes[0];
-        if (timeAxis !== undefined) {
-            timeAxis.label = `Time (${prefix.symbol}s)`;
-        }
+        showInUnit(this.step, prefix, "Time", "s");
         this.step.markers = markers;
         this.step.redraw(false);
         this.view.stepMarkers.textContent = step.markers;

@@ -1,9 +1,11 @@
 // The register finder: from a wanted bus frequency back to REFDV and SYNR (and a crystal), ranked
 // as on the desktop, with the desktop's columns and texts. "Use" enters a row into the calculator
-// through the calculator's own rules, as if pasted, and calculates.
+// through the calculator's own rules, as if pasted, and calculates. A heading sorts the rows by the
+// numbers behind its texts, as the desktop's table does; until the finder is first edited, its
+// oscillator follows the calculator's, as the desktop's finder starts from it when opened.
 
 import type { EnumValue, MarginName, SeriesName } from "../core_types";
-import type { AnalysisCore, CandidateRow, FinderResult } from "../analysis/core_analysis";
+import type { AnalysisCore, CandidateRow, FinderResult, SortOrder } from "../analysis/core_analysis";
 import { byId } from "../analysis/view";
 
 export interface FinderView {
@@ -40,39 +42,40 @@ export interface CalculatorLink {
 }
 
 export class RegisterFinder {
-    private rows: readonly CandidateRow[] = [];
+    private solved: readonly CandidateRow[] = [];  // in the solver's ranking
+    private rows: readonly CandidateRow[] = [];  // as shown
     private optionsShown = "";
+    private oscillatorFollowed: string | undefined = "";  // undefined once the finder is edited
+    private sortColumn = 0;
+    private sortOrder: SortOrder = "ascending";
+    private firstSortOrder: SortOrder = "ascending";
+    private readonly headings: HTMLTableCellElement[] = [];
 
     constructor(private readonly core: AnalysisCore, private readonly view: FinderView,
                 private readonly calculator: CalculatorLink) {
         for (const [index, column] of core.candidateColumns().entries()) {
-            const header = document.createElement("th");
-            header.scope = "col";
-            header.title = column.tip;
-            const [first = "", ...rest] = column.title.split("\n");
-            header.append(first);
-            for (const line of rest) {
-                header.append(document.createElement("br"), line);
-            }
-            if (index === 0) {
-                header.setAttribute("aria-label", "Rank");
-            }
-            this.view.head.append(header);
+            this.view.head.append(this.heading(index, column.title, column.tip));
         }
         const use = document.createElement("th");
         use.scope = "col";
         use.textContent = "Use";
         this.view.head.append(use);
         for (const input of [view.osc, view.bus, view.within, view.anyCrystal]) {
-            input.addEventListener("input", () => this.solve());
+            input.addEventListener("input", () => {
+                this.oscillatorFollowed = undefined;
+                this.solve();
+            });
         }
         view.body.addEventListener("click", (event) => this.clicked(event));
         this.solve();
+        this.showSortOrder();
     }
 
-    // The calculator's margin or series changed: the rows follow them, as on the desktop.
+    // The calculator changed: the rows follow its margin and series, and its oscillator until the
+    // finder is edited.
     followOptions(): void {
-        if (this.calculator.optionNames() !== this.optionsShown) {
+        if (this.calculator.optionNames() !== this.optionsShown
+            || (this.oscillatorFollowed !== undefined && this.calculator.oscillatorText() !== this.oscillatorFollowed)) {
             this.solve();
         }
     }
@@ -80,19 +83,95 @@ export class RegisterFinder {
     solve(): void {
         this.optionsShown = this.calculator.optionNames();
         this.view.options.textContent = this.optionsShown;
+        const calculatorOscillator = this.calculator.oscillatorText();
+        let result: FinderResult;
+        if (this.oscillatorFollowed === undefined) {
+            result = this.find(calculatorOscillator);
+        } else {
+            // The calculator's oscillator while it reads as one, else any standard crystal.
+            this.oscillatorFollowed = calculatorOscillator;
+            this.setOscillator(calculatorOscillator, false);
+            result = this.find(calculatorOscillator);
+            if (!result.calculatorOscillatorReads) {
+                this.setOscillator("", true);
+                result = this.find(calculatorOscillator);
+            }
+        }
         this.view.osc.disabled = this.view.anyCrystal.checked;
-        const result = JSON.parse(this.core.findRegisters({
+        this.firstSortOrder = result.firstSortOrder;
+        this.solved = result.rows;
+        this.view.status.textContent = result.status;
+        this.showSorted();
+    }
+
+    private find(calculatorOscillator: string): FinderResult {
+        return JSON.parse(this.core.findRegisters({
             osc: this.view.osc.value,
             anyCrystal: this.view.anyCrystal.checked,
             bus: this.view.bus.value,
             within: this.view.within.value,
             margin: this.calculator.margin(),
             series: this.calculator.series(),
-        }, this.calculator.oscillatorText())) as FinderResult;
+        }, calculatorOscillator)) as FinderResult;
+    }
+
+    private setOscillator(text: string, anyCrystal: boolean): void {
+        this.view.osc.value = text;
+        this.view.anyCrystal.checked = anyCrystal;
+    }
+
+    // A column heading: a button that sorts by the column, its tip as its description.
+    private heading(index: number, title: string, tip: string): HTMLTableCellElement {
+        const header = document.createElement("th");
+        header.scope = "col";
+        const button = document.createElement("button");
+        button.type = "button";
+        button.title = tip;
+        const [first = "", ...rest] = title.split("\n");
+        button.append(first);
+        for (const line of rest) {
+            button.append(document.createElement("br"), line);
+        }
+        if (index === 0) {
+            button.setAttribute("aria-label", "Rank");
+        }
+        button.addEventListener("click", () => this.sortBy(index));
+        header.append(button);
+        this.headings.push(header);
+        return header;
+    }
+
+    // The column chosen again reverses its order; another column starts in the core's first order.
+    private sortBy(column: number): void {
+        if (column === this.sortColumn) {
+            this.sortOrder = this.sortOrder === "ascending" ? "descending" : "ascending";
+        } else {
+            this.sortColumn = column;
+            this.sortOrder = this.firstSortOrder;
+        }
+        this.showSortOrder();
+        this.showSorted();
+    }
+
+    private showSortOrder(): void {
+        for (const [index, heading] of this.headings.entries()) {
+            if (index === this.sortColumn) {
+                heading.setAttribute("aria-sort", this.sortOrder);
+            } else {
+                heading.removeAttribute("aria-sort");
+            }
+        }
+    }
+
+    // Rows with equal values keep the solver's ranking, in either order, as on the desktop.
+    private showSorted(): void {
+        const column = this.sortColumn;
+        const sign = this.sortOrder === "ascending" ? 1 : -1;
+        const byValue = (a: CandidateRow, b: CandidateRow): number =>
+            sign * ((a.sortValues[column] ?? 0) - (b.sortValues[column] ?? 0));
         const shown = this.rows;
-        this.rows = result.rows;
-        this.view.status.textContent = result.status;
-        this.showRows(result.rows, shown);
+        this.rows = column === 0 && sign === 1 ? this.solved : [...this.solved].sort(byValue);
+        this.showRows(this.rows, shown);
     }
 
     // Each keystroke changes few cells: the rows already shown take the new texts in place, and
@@ -143,6 +222,7 @@ export class RegisterFinder {
         }
         const row = this.rows[Number(target.dataset["row"])];
         if (row !== undefined && row.oscillatorEntry !== null) {
+            this.oscillatorFollowed = undefined;
             this.calculator.use(row.oscillatorEntry, row.refdv, row.synr);
         }
     }
@@ -162,7 +242,7 @@ function updateRow(element: HTMLTableRowElement, row: CandidateRow, before: Cand
     }
     const action = cells[row.cells.length];
     if (action !== undefined && ((row.oscillatorEntry === null) !== (before.oscillatorEntry === null)
-                                 || row.unusable !== before.unusable)) {
+                                 || row.unusable !== before.unusable || row.cells[0] !== before.cells[0])) {
         fillAction(action, row, index);
     }
 }
@@ -190,6 +270,6 @@ function fillAction(action: HTMLTableCellElement, row: CandidateRow, index: numb
     button.type = "button";
     button.textContent = "Use";
     button.dataset["row"] = `${index}`;
-    button.setAttribute("aria-label", `Use row ${index + 1}`);
+    button.setAttribute("aria-label", `Use row ${row.cells[0] ?? index + 1}`);
     action.replaceChildren(button);
 }

@@ -1,0 +1,109 @@
+// The register finder's sorting by column heading and its oscillator's start from the calculator,
+// as the desktop's finder does both.
+
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { focusField, openBrowser, openCalculator, repoDir } from "./support/page.mjs";
+
+const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
+
+let env;
+before(async () => {
+    env = await openBrowser();
+});
+after(() => env?.close());
+
+// torvo-pll solve's candidates as "REFDV/SYNR", in the solver's ranking.
+function solved(bus) {
+    const output = execFileSync(cli, ["solve", "--json", "--osc", "8", "--bus", bus, "--within", "0.5", "--top", "100000"],
+                                { encoding: "utf8" });
+    return JSON.parse(output).candidates;
+}
+
+// The solver's ranking sorted stably by a number, so that equal values keep their ranks.
+function sortedPairs(candidates, value, descending) {
+    const sign = descending ? -1 : 1;
+    return [...candidates].sort((a, b) => sign * (value(a) - value(b))).map((c) => `${c.refdv}/${c.synr}`);
+}
+
+async function shownPairs(page) {
+    return page.$$eval("#candidates-body tr", (rows) => rows.map((row) => `${row.cells[2].textContent}/${row.cells[3].textContent}`));
+}
+
+async function sortState(page) {
+    return page.$$eval("#candidates-head th", (headings) => headings
+        .filter((heading) => heading.hasAttribute("aria-sort"))
+        .map((heading) => [heading.textContent, heading.getAttribute("aria-sort")]));
+}
+
+async function retypeFinderField(page, id, text) {
+    await focusField(page, id, { replace: true });
+    await page.keyboard.type(text);
+}
+
+// The capacitors are few preferred values, so many rows tie: they keep the solver's ranking.
+test("a heading sorts by the numbers behind the texts, again reverses, and the order survives a new solve", async () => {
+    const page = await openCalculator(env.browser, env.url, "#osc=8");
+    await page.type("#finder-bus", "24");
+    const capacitance = (candidate) => candidate.design.c_farads;
+    const ranked = solved("24");
+    assert.deepEqual(await sortState(page), [["#", "ascending"]]);
+    assert.deepEqual(await shownPairs(page), sortedPairs(ranked, () => 0, false));
+
+    await page.click("#candidates-head th:nth-child(10) button");
+    assert.deepEqual(await sortState(page), [["C", "ascending"]]);
+    assert.deepEqual(await shownPairs(page), sortedPairs(ranked, capacitance, false));
+
+    await page.focus("#candidates-head th:nth-child(10) button");
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await sortState(page), [["C", "descending"]]);
+    assert.deepEqual(await shownPairs(page), sortedPairs(ranked, capacitance, true));
+
+    await retypeFinderField(page, "finder-bus", "16");
+    assert.deepEqual(await sortState(page), [["C", "descending"]]);
+    assert.deepEqual(await shownPairs(page), sortedPairs(solved("16"), capacitance, true));
+    const ranks = await page.$$eval("#candidates-body tr", (rows) => rows.map((row) => row.cells[0].textContent));
+    const useLabels = await page.$$eval("#candidates-body button", (buttons) => buttons.map((b) => b.getAttribute("aria-label")));
+    assert.deepEqual(useLabels, ranks.map((rank) => `Use row ${rank}`));
+    await page.close();
+});
+
+async function finderOscillator(page) {
+    return page.evaluate(() => ({
+        osc: document.getElementById("finder-osc").value,
+        anyCrystal: document.getElementById("finder-any").checked,
+        oscDisabled: document.getElementById("finder-osc").disabled,
+    }));
+}
+
+const starts = [
+    { link: "", shown: { osc: "", anyCrystal: true, oscDisabled: true } },
+    { link: "#osc=8&refdv=0&synr=2", shown: { osc: "8", anyCrystal: false, oscDisabled: false } },
+    { link: "#osc=14.318", shown: { osc: "14.318", anyCrystal: false, oscDisabled: false } },
+];
+
+for (const start of starts) {
+    test(`the finder's oscillator starts from the calculator's for "${start.link}"`, async () => {
+        const page = await openCalculator(env.browser, env.url, start.link);
+        assert.deepEqual(await finderOscillator(page), start.shown);
+        await page.close();
+    });
+}
+
+test("the finder's oscillator follows the calculator's until the finder is edited", async () => {
+    const page = await openCalculator(env.browser, env.url);
+    await focusField(page, "osc");
+    await page.keyboard.type("16");
+    assert.deepEqual(await finderOscillator(page), { osc: "16", anyCrystal: false, oscDisabled: false });
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Backspace");
+    assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
+
+    await page.type("#finder-bus", "24");
+    await focusField(page, "osc");
+    await page.keyboard.type("8");
+    assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
+    await page.close();
+});
