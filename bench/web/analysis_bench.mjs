@@ -49,7 +49,7 @@ try {
     const parts = Array.from({ length: edits }, (_, i) => `${(i % 9) + 1}k${i % 10}`);
     const partEdit = median(await timeEdits(page, "loop-r", parts));
 
-    await page.type("#finder-osc", "8");
+    // The finder starts from the calculator's 8 MHz.
     const targets = Array.from({ length: edits }, (_, i) => `${16 + (i % 9)}`);
     const oneOscillator = median(await timeEdits(page, "finder-bus", targets));
     await page.click("#finder-any");
