@@ -54,7 +54,8 @@ try {
     const oneOscillator = median(await timeEdits(page, "finder-bus", targets));
     await page.click("#finder-any");
     const crystals = median(await timeEdits(page, "finder-bus", targets));
-    const rows = await page.$$eval("#candidates-body tr", (trs) => trs.length);
+    const rows = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
+    const rowsInPage = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.length);
 
     // The page itself: the document, its styles, every script but the service worker, both
     // WebAssembly modules (not the icons and the manifest, which only installing uses).
@@ -70,6 +71,7 @@ try {
         finderKeystrokeOneOscillatorMs: oneOscillator,
         finderKeystrokeStandardCrystalsMs: crystals,
         standardCrystalRowsAtLastTarget: rows,
+        ofThemInThePage: rowsInPage,
         wholePageGzipBytes: total,
         wholePageWithin260KiB: total <= 260 * 1024,
     }, null, 2));

@@ -155,7 +155,7 @@ test("the two Download PNG buttons are told apart by their plots", async () => {
 test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calculates the row", async () => {
     const page = await openCalculator(env.browser, env.url, "#osc=8");
     await page.type("#finder-bus", "24");
-    const rows = await page.$$eval("#candidates-body tr", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    const rows = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     const solved = JSON.parse(torvoPll("solve", "--json", "--osc", "8", "--bus", "24", "--within", "0.5", "--top", "100000"));
     assert.equal(rows.length, solved.candidates.length);
     for (const [index, candidate] of solved.candidates.slice(0, 5).entries()) {

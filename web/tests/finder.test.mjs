@@ -29,7 +29,7 @@ function sortedPairs(candidates, value, descending) {
 }
 
 async function shownPairs(page) {
-    return page.$$eval("#candidates-body tr", (rows) => rows.map((row) => `${row.cells[2].textContent}/${row.cells[3].textContent}`));
+    return page.$$eval("#candidates-body tr:not(.spacer)", (rows) => rows.map((row) => `${row.cells[2].textContent}/${row.cells[3].textContent}`));
 }
 
 async function sortState(page) {
@@ -64,7 +64,7 @@ test("a heading sorts by the numbers behind the texts, again reverses, and the o
     await retypeFinderField(page, "finder-bus", "16");
     assert.deepEqual(await sortState(page), [["C", "descending"]]);
     assert.deepEqual(await shownPairs(page), sortedPairs(solved("16"), capacitance, true));
-    const ranks = await page.$$eval("#candidates-body tr", (rows) => rows.map((row) => row.cells[0].textContent));
+    const ranks = await page.$$eval("#candidates-body tr:not(.spacer)", (rows) => rows.map((row) => row.cells[0].textContent));
     const useLabels = await page.$$eval("#candidates-body button", (buttons) => buttons.map((b) => b.getAttribute("aria-label")));
     assert.deepEqual(useLabels, ranks.map((rank) => `Use row ${rank}`));
     await page.close();

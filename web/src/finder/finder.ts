@@ -7,6 +7,7 @@
 import type { EnumValue, MarginName, SeriesName } from "../core_types";
 import type { AnalysisCore, CandidateRow, FinderResult, SortOrder } from "../analysis/core_analysis";
 import { byId } from "../analysis/view";
+import { RowWindow } from "./row_window";
 
 export interface FinderView {
     readonly osc: HTMLInputElement;
@@ -15,6 +16,8 @@ export interface FinderView {
     readonly within: HTMLInputElement;
     readonly options: HTMLElement;
     readonly status: HTMLElement;
+    readonly scroller: HTMLElement;
+    readonly table: HTMLTableElement;
     readonly head: HTMLTableRowElement;
     readonly body: HTMLTableSectionElement;
 }
@@ -27,6 +30,8 @@ export function findFinderView(root: Document): FinderView {
         within: byId(root, "finder-within", HTMLInputElement),
         options: byId(root, "finder-options", HTMLElement),
         status: byId(root, "finder-status", HTMLElement),
+        scroller: byId(root, "candidates-scroll", HTMLElement),
+        table: byId(root, "candidates", HTMLTableElement),
         head: byId(root, "candidates-head", HTMLTableRowElement),
         body: byId(root, "candidates-body", HTMLTableSectionElement),
     };
@@ -50,6 +55,7 @@ export class RegisterFinder {
     private sortOrder: SortOrder = "ascending";
     private firstSortOrder: SortOrder = "ascending";
     private readonly headings: HTMLTableCellElement[] = [];
+    private readonly window: RowWindow<CandidateRow>;
 
     constructor(private readonly core: AnalysisCore, private readonly view: FinderView,
                 private readonly calculator: CalculatorLink) {
@@ -60,6 +66,10 @@ export class RegisterFinder {
         use.scope = "col";
         use.textContent = "Use";
         this.view.head.append(use);
+        this.window = new RowWindow(view.scroller, view.table, view.body, this.view.head.cells.length, {
+            create: (row, index) => this.rowElement(row, index),
+            update: updateRow,
+        });
         for (const input of [view.osc, view.bus, view.within, view.anyCrystal]) {
             input.addEventListener("input", () => {
                 this.oscillatorFollowed = undefined;
@@ -169,31 +179,8 @@ export class RegisterFinder {
         const sign = this.sortOrder === "ascending" ? 1 : -1;
         const byValue = (a: CandidateRow, b: CandidateRow): number =>
             sign * ((a.sortValues[column] ?? 0) - (b.sortValues[column] ?? 0));
-        const shown = this.rows;
         this.rows = column === 0 && sign === 1 ? this.solved : [...this.solved].sort(byValue);
-        this.showRows(this.rows, shown);
-    }
-
-    // Each keystroke changes few cells: the rows already shown take the new texts in place, and
-    // only where they differ from the texts shown, because building the whole table again (or
-    // reading it back) takes the browser far longer than the solver.
-    private showRows(rows: readonly CandidateRow[], shown: readonly CandidateRow[]): void {
-        const body = this.view.body;
-        while (body.rows.length > rows.length) {
-            body.lastElementChild?.remove();
-        }
-        const elements = Array.from(body.rows);
-        const added: HTMLTableRowElement[] = [];
-        for (const [index, row] of rows.entries()) {
-            const element = elements[index];
-            const before = shown[index];
-            if (element === undefined || before === undefined) {
-                added.push(this.rowElement(row, index));
-            } else {
-                updateRow(element, row, before, index);
-            }
-        }
-        body.append(...added);
+        this.window.show(this.rows);
     }
 
     private rowElement(row: CandidateRow, index: number): HTMLTableRowElement {
