@@ -1,7 +1,9 @@
 // The loop analysis and the register finder in headless Chromium, served locally: a part edit to
 // new figures, warnings and both plots redrawn; a finder keystroke to the new table, for one
 // oscillator and for the standard crystals; the whole page's size. Each time is a median measured
-// inside the page from the edit to the end of the task and of the drawing it queued.
+// inside the page from the edit to the end of the drawing it queued (the charts draw in a
+// microtask), and, beside it, to the next task, which also holds the browser's own layout and
+// paint whenever a frame falls due in between.
 //
 //   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
 
@@ -21,10 +23,9 @@ const median = (numbers) => {
     return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// Edits the field to each text in turn and times each edit inside the page, up to the next task
-// (after the microtasks in which the charts draw).
+// Edits the field to each text in turn and times each edit inside the page: {drawn, nextTask}.
 async function timeEdits(page, id, texts) {
-    return page.evaluate(async (fieldId, list) => {
+    const times = await page.evaluate(async (fieldId, list) => {
         const nextTask = () => new Promise((resolve) => {
             const channel = new MessageChannel();
             channel.port1.onmessage = resolve;
@@ -36,24 +37,27 @@ async function timeEdits(page, id, texts) {
             const start = performance.now();
             input.value = text;
             input.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text.slice(-1) }));
+            // Microtasks run in order: this one runs after those the edit queued.
+            const drawn = await new Promise((resolve) => queueMicrotask(() => resolve(performance.now() - start)));
             await nextTask();
-            times.push(performance.now() - start);
+            times.push({ drawn, nextTask: performance.now() - start });
         }
         return times;
     }, id, texts);
+    return { drawn: median(times.map((t) => t.drawn)), nextTask: median(times.map((t) => t.nextTask)) };
 }
 
 const env = await openBrowser({ root: site });
 try {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
     const parts = Array.from({ length: edits }, (_, i) => `${(i % 9) + 1}k${i % 10}`);
-    const partEdit = median(await timeEdits(page, "loop-r", parts));
+    const partEdit = await timeEdits(page, "loop-r", parts);
 
     // The finder starts from the calculator's 8 MHz.
     const targets = Array.from({ length: edits }, (_, i) => `${16 + (i % 9)}`);
-    const oneOscillator = median(await timeEdits(page, "finder-bus", targets));
+    const oneOscillator = await timeEdits(page, "finder-bus", targets);
     await page.click("#finder-any");
-    const crystals = median(await timeEdits(page, "finder-bus", targets));
+    const crystals = await timeEdits(page, "finder-bus", targets);
     const rows = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
     const rowsInPage = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.length);
 

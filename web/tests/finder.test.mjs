@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { focusField, openBrowser, openCalculator, repoDir } from "./support/page.mjs";
+import { focusField, openBrowser, openCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 
@@ -15,9 +15,9 @@ before(async () => {
 });
 after(() => env?.close());
 
-// torvo-pll solve's candidates as "REFDV/SYNR", in the solver's ranking.
-function solved(bus) {
-    const output = execFileSync(cli, ["solve", "--json", "--osc", "8", "--bus", bus, "--within", "0.5", "--top", "100000"],
+// torvo-pll solve's candidates, in the solver's ranking: for 8 MHz, or for any standard crystal.
+function solved(bus, oscillator = ["--osc", "8"]) {
+    const output = execFileSync(cli, ["solve", "--json", ...oscillator, "--bus", bus, "--within", "0.5", "--top", "100000"],
                                 { encoding: "utf8" });
     return JSON.parse(output).candidates;
 }
@@ -105,5 +105,43 @@ test("the finder's oscillator follows the calculator's until the finder is edite
     await focusField(page, "osc");
     await page.keyboard.type("8");
     assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
+    await page.close();
+});
+
+// The rows in the page: rank, REFDV/SYNR and place in the whole table.
+async function rowsInPage(page) {
+    return page.$$eval("#candidates-body tr:not(.spacer)", (rows) => rows.map((row) => ({
+        rank: row.cells[0].textContent,
+        pair: `${row.cells[2].textContent}/${row.cells[3].textContent}`,
+        rowIndex: row.getAttribute("aria-rowindex"),
+    })));
+}
+
+test("a long table has the rows near its view in the page, and scrolling or Tab brings the others", async () => {
+    const page = await openCalculator(env.browser, env.url);  // any standard crystal
+    await page.type("#finder-bus", "24");
+    await settled(page);
+    const ranked = solved("24", []);
+    const expected = ranked.map((c, index) => ({ rank: `${index + 1}`, pair: `${c.refdv}/${c.synr}`, rowIndex: `${index + 2}` }));
+    assert.equal(await page.$eval("#candidates", (table) => table.getAttribute("aria-rowcount")), `${ranked.length + 1}`);
+    const top = await rowsInPage(page);
+    assert.ok(top.length > 0 && top.length < ranked.length, `${top.length} of ${ranked.length} rows in the page`);
+    assert.deepEqual(top, expected.slice(0, top.length));
+
+    await page.$eval("#candidates-scroll", (box) => { box.scrollTop = box.scrollHeight; });
+    await settled(page);
+    const bottom = await rowsInPage(page);
+    assert.deepEqual(bottom, expected.slice(-bottom.length));
+
+    // Back at the top, Tab goes from one Use to the next past the rows first in the page.
+    await page.$eval("#candidates-scroll", (box) => { box.scrollTop = 0; });
+    await settled(page);
+    await page.focus("#candidates-body button");
+    for (let i = 0; i < top.length; ++i) {
+        await page.keyboard.press("Tab");
+        await settled(page);
+    }
+    const focusedRow = await page.evaluate(() => Number(document.activeElement.closest("tr")?.getAttribute("aria-rowindex")));
+    assert.ok(focusedRow > Number(top.at(-1).rowIndex), `focus on row ${focusedRow}`);
     await page.close();
 });

@@ -90,9 +90,16 @@ export class RowWindow<Row> {
             this.measureQueued = false;
             this.viewTop = this.scroller.scrollTop;
             this.viewHeight = this.scroller.clientHeight || estimatedViewHeight;
-            this.headHeight = this.top.offsetTop;  // the caption and the header, above the rows
-            const [, sample] = this.shown.entries().next().value ?? [];
-            this.rowHeight = sample?.element.offsetHeight || this.rowHeight;
+            // Where the rows start in the box's content: below the caption and the header.
+            this.headHeight = this.top.getBoundingClientRect().top - this.scroller.getBoundingClientRect().top
+                + this.viewTop;
+            // The rows' mean height, in case a row came out taller than the others.
+            const first = this.top.nextElementSibling;
+            const last = this.bottom.previousElementSibling;
+            if (first instanceof HTMLElement && last instanceof HTMLElement && first !== this.bottom) {
+                const span = last.offsetTop + last.offsetHeight - first.offsetTop;
+                this.rowHeight = span / this.shown.size || this.rowHeight;
+            }
             this.fill();
         });
     }
