@@ -1,10 +1,11 @@
 // The page with the worked design, as docs/web.png shows it: headless Chromium at a desktop
-// width, light scheme, the calculator with the loop analysis beside it.
+// width, light scheme, the calculator with the loop analysis beside it and the register finder's
+// candidates for 24 MHz below.
 //
 //   node web/tools/screenshot.mjs --site build-web/site --out docs/web.png [--width 1400] [--scheme light]
 
 import { parseArgs } from "node:util";
-import { openBrowser, openCalculator } from "../tests/support/page.mjs";
+import { openBrowser, openCalculator, settled } from "../tests/support/page.mjs";
 
 const { values } = parseArgs({
     options: {
@@ -16,7 +17,9 @@ try {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2&margin=medium&series=e24");
     await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: values.scheme ?? "light" }]);
     await page.setViewport({ width: Number(values.width ?? 1400), height: 900, deviceScaleFactor: 1 });
+    await page.type("#finder-bus", "24");
     await page.evaluate(() => document.activeElement?.blur());
+    await settled(page);
     const main = await page.$("main");
     await main.screenshot({ path: values.out ?? "docs/web.png" });
     console.log(`wrote ${values.out ?? "docs/web.png"}`);
