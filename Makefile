@@ -93,7 +93,8 @@ serve-web: web
 # The page in Chromium; the command line gives the texts it must show.
 test-web: web $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target torvo-pll
-	cd web && TORVO_SITE=$(abspath $(BUILD_WEB)/site) TORVO_CLI=$(abspath $(BUILD)/cli/torvo-pll) \
+	cd web && TORVO_SITE=$(abspath $(BUILD_WEB)/site) TORVO_WASM=$(abspath $(BUILD_WEB)/wasm/web) \
+	  TORVO_CLI=$(abspath $(BUILD)/cli/torvo-pll) \
 	  node --test --test-concurrency=1 tests/
 
 bench-web: web

@@ -22,6 +22,7 @@ export class DeferredLoopTools implements LoopTools {
     private calculated: CompletedDesign | undefined;
     private shown: CompletedDesign | null = null;
     private fields: Partial<LoopFieldTexts> | undefined;
+    private pending = false;
     private flushQueued = false;
 
     follow(design: CompletedDesign | null, calculated: boolean): void {
@@ -30,11 +31,13 @@ export class DeferredLoopTools implements LoopTools {
             this.fields = undefined;
         }
         this.shown = design;
+        this.pending = true;
         this.queueFlush();
     }
 
     enterFields(texts: Partial<LoopFieldTexts>): void {
         this.fields = { ...this.fields, ...texts };
+        this.pending = true;
         this.queueFlush();
     }
 
@@ -51,7 +54,7 @@ export class DeferredLoopTools implements LoopTools {
     // Brings the tools up to date now; user actions on the tools' own controls call it first.
     flush(): void {
         const tools = this.tools;
-        if (tools === undefined) {
+        if (tools === undefined || !this.pending) {
             return;
         }
         if (this.calculated !== undefined) {
@@ -65,6 +68,7 @@ export class DeferredLoopTools implements LoopTools {
         tools.follow(this.shown, false);
         this.calculated = undefined;
         this.fields = undefined;
+        this.pending = false;
     }
 
     private queueFlush(): void {

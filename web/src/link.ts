@@ -34,6 +34,9 @@ function decoded(text: string): string | undefined {
     }
 }
 
+// Said when a link's inputs give no design, so that its parts and tolerances have none to go with.
+export const unusedPartsNotice = "The link's parts and tolerances are not used: its inputs give no design.";
+
 export function parseLink(fragment: string, maxChars: (field: FieldName) => number): ParsedLink {
     const texts: Partial<Record<FieldName, string>> = {};
     let margin: MarginName | undefined;

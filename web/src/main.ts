@@ -5,7 +5,7 @@ import createTorvoCalculator from "torvo-calculator-module";
 import { listen } from "./calculator/controls";
 import { CalculatorSession } from "./calculator/session";
 import { enable, findView } from "./calculator/view";
-import { formatLink, parseLink } from "./link";
+import { formatLink, parseLink, unusedPartsNotice } from "./link";
 import { DeferredLoopTools } from "./deferred_loop_tools";
 import { Notices } from "./notices";
 import { workOffline } from "./offline";
@@ -25,20 +25,15 @@ async function start(): Promise<void> {
     // opens reaches openLink. Replacing takes milliseconds, so it waits until the typing pauses
     // instead of delaying each keystroke's new texts.
     const openedHash = location.hash;
-    let shownLink = "";
     let addressUpdate: number | undefined;
     const loopTools = new DeferredLoopTools();
+    // The link of what the page shows now: the loop tools catch up with the calculator first.
+    const shownLink = (): string => formatLink(session.inputs(), loopTools.changedFields());
     const followInputs = (): void => {
         clearTimeout(addressUpdate);
-        addressUpdate = setTimeout(() => {
-            shownLink = formatLink(session.inputs(), loopTools.changedFields());
-            history.replaceState(null, "", shownLink);
-        }, 100);
+        addressUpdate = setTimeout(() => history.replaceState(null, "", shownLink()), 100);
     };
-    const session = new CalculatorSession(core, view, notices, (inputs) => {
-        shownLink = formatLink(inputs, loopTools.changedFields());
-        followInputs();
-    });
+    const session = new CalculatorSession(core, view, notices, followInputs);
     session.designListener = (design, calculated) => loopTools.follow(design, calculated);
     const openLink = (fragment: string): void => {
         if (fragment === "" || fragment === "#") {
@@ -46,8 +41,12 @@ async function start(): Promise<void> {
         }
         const link = parseLink(fragment, maxChars);
         notices.showStatus(link.skipped.join("\n"));
-        session.open(link.request);
-        loopTools.enterFields(link.analysis);
+        // Parts and tolerances belong to the link's design: without one they are not used.
+        if (session.open(link.request)) {
+            loopTools.enterFields(link.analysis);
+        } else if (Object.keys(link.analysis).length > 0) {
+            notices.showStatus([...link.skipped, unusedPartsNotice].join("\n"));
+        }
     };
     // The alert holds the last user action's messages only: every key press, click and paste
     // starts with it empty, before that action's own handling (which runs later) writes its own.
@@ -56,7 +55,7 @@ async function start(): Promise<void> {
     }
     listen(view, session);
     view.copyLink.addEventListener("click", () => {
-        const url = new URL(shownLink, location.href).href;
+        const url = new URL(shownLink(), location.href).href;
         navigator.clipboard.writeText(url).then(
             () => notices.showStatus("Link copied."),
             () => notices.showStatus(`The link could not be copied: ${url}`),

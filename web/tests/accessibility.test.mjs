@@ -79,7 +79,7 @@ test("every control has its name, role and value", async () => {
         ["textbox", "within ± (%)", "0.5", false],
         // The candidates' headings, which sort the table.
         ...["Rank", "Oscillator MHz", "REFDV", "SYNR", "Bus MHz", "Error ppm", "Reference MHz", "VCO MHz", "R", "C",
-            "Cp", "Lock time", "Damping", "Phase margin", "!"].map((name) => ["button", name, "", false]),
+            "Cp", "Lock time", "Damping", "Phase margin", "Warnings"].map((name) => ["button", name, "", false]),
     ]);
     assert.equal(nodes.filter((node) => node.role === "alert").length, 1);
     await page.close();

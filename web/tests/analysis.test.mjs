@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { allowClipboard, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
+import { allowClipboard, focusField, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 const torvoPll = (...args) => execFileSync(cli, args, { encoding: "utf8" });
@@ -221,5 +221,49 @@ test("a link with parts and tolerances round-trips", async () => {
     assert.deepEqual(shown.fields, { r: "4k7", c: "2n2", cp: "220p", tolR: "1", tolC: "10", tolGain: "2" });
     await setField(page, "tolC", "10");
     await page.waitForFunction((expected) => location.hash === expected, {}, `${workedLink}&r=4k7&c=2n2&cp=220p&tol_r=1&tol_gain=2`);
+    await page.close();
+});
+
+const designedFields = { r: "5.1 kΩ", c: "2.2 nF", cp: "220 pF", tolR: "5", tolC: "10", tolGain: "0" };
+const banner = async (page) => {
+    await settled(page);
+    return page.$eval("#analysis-banner", (p) => p.textContent);
+};
+
+test("the analysis follows the calculator: no design yet, a Calculate, a cleared calculator", async () => {
+    const page = await openCalculator(env.browser, env.url);
+    assert.match(await banner(page), /^No design yet: /);
+    await focusField(page, "osc");
+    await page.keyboard.type("8");
+    await focusField(page, "synr", { replace: true });
+    await page.keyboard.type("2");
+    await page.keyboard.press("Enter");
+    assert.equal(await banner(page), "");
+    assert.deepEqual((await readAnalysis(page)).fields, designedFields);
+    await focusField(page, "osc");
+    await page.keyboard.type("1");
+    assert.match(await banner(page), /^The calculator's inputs have changed: /);
+    assert.deepEqual((await readAnalysis(page)).fields, designedFields);
+    await page.close();
+});
+
+test("Copy Link right after a Calculate carries that design, not the parts before it", async () => {
+    const page = await openCalculator(env.browser, env.url, `${workedLink}&r=4k7`);
+    await page.evaluate(() => {
+        document.getElementById("calculate").click();
+        document.getElementById("copy-link").click();
+    });
+    await page.waitForFunction(() => document.querySelector('[role="status"]').textContent === "Link copied.");
+    assert.equal(new URL(await page.evaluate(() => navigator.clipboard.readText())).hash, workedLink);
+    await page.close();
+});
+
+test("a link whose inputs give no design leaves its parts unused and says so", async () => {
+    const page = await openCalculator(env.browser, env.url, workedLink);
+    await page.evaluate(() => { location.hash = "#osc=8&synr=60&r=1k&tol_r=1"; });
+    await page.waitForFunction(() => document.querySelector('[role="alert"]').textContent !== "");
+    assert.deepEqual((await readAnalysis(page)).fields, designedFields);
+    assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
+                 "The link's parts and tolerances are not used: its inputs give no design.");
     await page.close();
 });

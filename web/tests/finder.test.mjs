@@ -96,14 +96,17 @@ test("the finder's oscillator follows the calculator's until the finder is edite
     const page = await openCalculator(env.browser, env.url);
     await focusField(page, "osc");
     await page.keyboard.type("16");
+    await settled(page);
     assert.deepEqual(await finderOscillator(page), { osc: "16", anyCrystal: false, oscDisabled: false });
     await page.keyboard.press("Backspace");
     await page.keyboard.press("Backspace");
+    await settled(page);
     assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
 
     await page.type("#finder-bus", "24");
     await focusField(page, "osc");
     await page.keyboard.type("8");
+    await settled(page);
     assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
     await page.close();
 });
@@ -143,5 +146,30 @@ test("a long table has the rows near its view in the page, and scrolling or Tab 
     }
     const focusedRow = await page.evaluate(() => Number(document.activeElement.closest("tr")?.getAttribute("aria-rowindex")));
     assert.ok(focusedRow > Number(top.at(-1).rowIndex), `focus on row ${focusedRow}`);
+    await page.close();
+});
+
+test("a focused Use keeps its row while the box scrolls, and fewer rows fill the view at once", async () => {
+    const page = await openCalculator(env.browser, env.url);  // any standard crystal
+    await page.type("#finder-bus", "24");
+    await settled(page);
+    await page.focus("#candidates-body button");
+    const focused = () => page.evaluate(() => document.activeElement.getAttribute("aria-label"));
+    const label = await focused();
+    for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press("PageDown");
+        await settled(page);
+    }
+    assert.ok(await page.$eval("#candidates-scroll", (box) => box.scrollTop) > 0);
+    assert.equal(await focused(), label);
+
+    await page.$eval("#candidates-scroll", (box) => { box.scrollTop = box.scrollHeight; });
+    await settled(page);
+    await retypeFinderField(page, "finder-within", "0.01");
+    await settled(page);
+    const count = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
+    const rows = await rowsInPage(page);
+    assert.ok(count > 0 && rows.length > 0, `${rows.length} of ${count} rows in the page`);
+    assert.equal(rows.at(-1).rowIndex, `${count + 1}`);
     await page.close();
 });

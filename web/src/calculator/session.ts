@@ -89,7 +89,8 @@ export class CalculatorSession {
     }
 
     // Opening a link is one action: its messages all go into the alert together.
-    open(request: LinkRequest): void {
+    // Returns whether the link's Calculate gave a design.
+    open(request: LinkRequest): boolean {
         const actions: FormAction[] = [];
         for (const field of ["osc", "refdv", "synr"] as const) {
             const text = request.texts[field];
@@ -105,6 +106,7 @@ export class CalculatorSession {
         }
         actions.push(this.form.calculate());
         this.show(actions.flatMap((action) => action.messages), true);
+        return this.form.shownDesign() !== null;
     }
 
     inputs(texts: FormTexts = this.form.texts()): ShownInputs {

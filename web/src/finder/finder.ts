@@ -46,6 +46,9 @@ export interface CalculatorLink {
     use(oscillatorText: string, refdv: number, synr: number): void;
 }
 
+// The headings that are signs, by the words a screen reader says for them.
+const spokenTitles: Readonly<Record<string, string>> = { "#": "Rank", "!": "Warnings" };
+
 export class RegisterFinder {
     private solved: readonly CandidateRow[] = [];  // in the solver's ranking
     private rows: readonly CandidateRow[] = [];  // as shown
@@ -66,6 +69,7 @@ export class RegisterFinder {
         use.scope = "col";
         use.textContent = "Use";
         this.view.head.append(use);
+        this.view.head.setAttribute("aria-rowindex", "1");
         this.window = new RowWindow(view.scroller, view.table, view.body, this.view.head.cells.length, {
             create: (row, index) => this.rowElement(row, index),
             update: updateRow,
@@ -142,8 +146,9 @@ export class RegisterFinder {
         for (const line of rest) {
             button.append(document.createElement("br"), line);
         }
-        if (index === 0) {
-            button.setAttribute("aria-label", "Rank");
+        const spoken = spokenTitles[title];
+        if (spoken !== undefined) {
+            button.setAttribute("aria-label", spoken);
         }
         button.addEventListener("click", () => this.sortBy(index));
         header.append(button);

@@ -48,11 +48,24 @@ export class RowWindow<Row> {
     }
 
     // The rows in view and near it, each in place between the spacers: those that stay take their
-    // new row in place, the others leave or come.
+    // new row in place, the others leave or come. A row holding the focus stays, and so do the
+    // rows between it and the view, so that the keyboard never loses its place.
     private fill(): void {
         const rowHeight = this.rowHeight || estimatedRowHeight;
-        const first = Math.max(0, Math.floor((this.viewTop - this.headHeight) / rowHeight) - overscanRows);
-        const last = Math.min(this.rows.length, Math.ceil((this.viewTop + this.viewHeight) / rowHeight) + overscanRows);
+        const inView = Math.ceil(this.viewHeight / rowHeight);
+        const topInView = Math.max(0, Math.floor((this.viewTop - this.headHeight) / rowHeight));
+        let first = Math.max(0, topInView - overscanRows);
+        let last = Math.min(this.rows.length, topInView + inView + overscanRows);
+        if (first >= last) {
+            // Fewer rows than the box was scrolled for: the last ones, until it scrolls back.
+            first = Math.max(0, this.rows.length - inView - overscanRows);
+            last = this.rows.length;
+        }
+        const focused = this.focusedIndex();
+        if (focused !== undefined && focused < this.rows.length) {
+            first = Math.min(first, focused);
+            last = Math.max(last, focused + 1);
+        }
         for (const [index, entry] of this.shown) {
             const row = this.rows[index];
             if (index < first || index >= last || row === undefined) {
@@ -77,6 +90,16 @@ export class RowWindow<Row> {
         }
         this.top.style.height = `${first * rowHeight}px`;
         this.bottom.style.height = `${Math.max(0, this.rows.length - last) * rowHeight}px`;
+    }
+
+    private focusedIndex(): number | undefined {
+        const focus = document.activeElement;
+        for (const [index, entry] of this.shown) {
+            if (focus !== null && entry.element.contains(focus)) {
+                return index;
+            }
+        }
+        return undefined;
     }
 
     // Reads the geometry in the next frame, where the browser lays the page out anyway, and
