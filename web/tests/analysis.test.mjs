@@ -267,3 +267,33 @@ test("a link whose inputs give no design leaves its parts unused and says so", a
                  "The link's parts and tolerances are not used: its inputs give no design.");
     await page.close();
 });
+
+test("until the analysis module is here its controls wait, and it then shows what the calculator did", async () => {
+    // A context of its own: no service worker from the other tests answers for the network.
+    const context = await env.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    page.on("request", async (request) => {
+        if (request.url().endsWith("/torvo_analysis.wasm")) {
+            await held;
+        }
+        await request.continue();
+    });
+    await page.goto(`${env.url}${workedLink}&r=4k7`);
+    await page.waitForSelector('form[aria-busy="false"]');
+    assert.deepEqual(await page.evaluate(() => [
+        document.getElementById("analysis").getAttribute("aria-busy"),
+        document.getElementById("finder").getAttribute("aria-busy"),
+        document.getElementById("loop-tolR").disabled,
+        document.getElementById("finder-bus").disabled,
+    ]), ["true", "true", true, true]);
+    await focusField(page, "osc");
+    await page.keyboard.type("1");  // clears the calculator
+    release();
+    await page.waitForSelector('#analysis[aria-busy="false"]');
+    assert.match(await banner(page), /^The calculator's inputs have changed: /);
+    assert.deepEqual((await readAnalysis(page)).fields, { ...designedFields, r: "4k7" });
+    await context.close();
+});

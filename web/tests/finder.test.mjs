@@ -146,6 +146,13 @@ test("a long table has the rows near its view in the page, and scrolling or Tab 
     }
     const focusedRow = await page.evaluate(() => Number(document.activeElement.closest("tr")?.getAttribute("aria-rowindex")));
     assert.ok(focusedRow > Number(top.at(-1).rowIndex), `focus on row ${focusedRow}`);
+
+    // A sort orders all the rows, not only those in the page.
+    await page.$eval("#candidates-scroll", (box) => { box.scrollTop = 0; });
+    await page.click("#candidates-head th:nth-child(10) button");
+    await settled(page);
+    const sorted = (await rowsInPage(page)).map((row) => row.pair);
+    assert.deepEqual(sorted, sortedPairs(ranked, (candidate) => candidate.design.c_farads, false).slice(0, sorted.length));
     await page.close();
 });
 

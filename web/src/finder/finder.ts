@@ -46,6 +46,9 @@ export interface CalculatorLink {
     use(oscillatorText: string, refdv: number, synr: number): void;
 }
 
+const slowSolveMs = 50;
+const typingPauseMs = 200;
+
 // The headings that are signs, by the words a screen reader says for them.
 const spokenTitles: Readonly<Record<string, string>> = { "#": "Rank", "!": "Warnings" };
 
@@ -59,6 +62,8 @@ export class RegisterFinder {
     private firstSortOrder: SortOrder = "ascending";
     private readonly headings: HTMLTableCellElement[] = [];
     private readonly window: RowWindow<CandidateRow>;
+    private lastSolveMs = 0;
+    private pendingSolve: number | undefined;
 
     constructor(private readonly core: AnalysisCore, private readonly view: FinderView,
                 private readonly calculator: CalculatorLink) {
@@ -77,7 +82,7 @@ export class RegisterFinder {
         for (const input of [view.osc, view.bus, view.within, view.anyCrystal]) {
             input.addEventListener("input", () => {
                 this.oscillatorFollowed = undefined;
-                this.solve();
+                this.solveAfterTyping();
             });
         }
         view.body.addEventListener("click", (event) => this.clicked(event));
@@ -94,7 +99,25 @@ export class RegisterFinder {
         }
     }
 
+    // A wide tolerance ranks thousands of candidates, which takes longer than a keystroke should:
+    // after such a solve, the next one waits until the typing pauses.
+    private solveAfterTyping(): void {
+        clearTimeout(this.pendingSolve);
+        if (this.lastSolveMs < slowSolveMs) {
+            this.solve();
+        } else {
+            this.pendingSolve = setTimeout(() => this.solve(), typingPauseMs);
+        }
+    }
+
     solve(): void {
+        const start = performance.now();
+        clearTimeout(this.pendingSolve);
+        this.solveNow();
+        this.lastSolveMs = performance.now() - start;
+    }
+
+    private solveNow(): void {
         this.optionsShown = this.calculator.optionNames();
         this.view.options.textContent = this.optionsShown;
         const calculatorOscillator = this.calculator.oscillatorText();
