@@ -1,6 +1,6 @@
 // The calculator's user actions. Each action asks the core's form what happens, shows the
 // resulting texts and options, puts that action's messages in the alert (none: empty), and
-// reports the new inputs so that the address can follow them.
+// reports that the inputs changed, so that the address can follow them.
 
 import type {
     CalculatorForm, CoreModule, FieldName, FormAction, FormTexts, MarginName, SeriesName,
@@ -35,7 +35,7 @@ export class CalculatorSession {
     designListener: ((design: CompletedDesign | null, calculated: boolean) => void) | undefined;
 
     constructor(private readonly core: CoreModule, private readonly view: CalculatorView,
-                private readonly notices: Notices, private readonly onInputs: (inputs: ShownInputs) => void) {
+                private readonly notices: Notices, private readonly onInputs: () => void) {
         this.form = new core.CalculatorForm();
         this.show([]);
     }
@@ -125,7 +125,7 @@ export class CalculatorSession {
         const inputs = this.inputs(texts);
         showOptions(this.view, inputs.margin, inputs.series);
         this.notices.showMessages(messages);
-        this.onInputs(inputs);
+        this.onInputs();
         this.designListener?.(this.form.shownDesign(), calculated);
     }
 }
