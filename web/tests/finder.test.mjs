@@ -165,18 +165,30 @@ test("a focused Use keeps its row while the box scrolls, and fewer rows fill the
     const label = await focused();
     for (let i = 0; i < 3; ++i) {
         await page.keyboard.press("PageDown");
-        await settled(page);
     }
-    assert.ok(await page.$eval("#candidates-scroll", (box) => box.scrollTop) > 0);
+    // Far enough for the focused first row to be out of the window but for the focus.
+    await page.waitForFunction(() => document.getElementById("candidates-scroll").scrollTop > 800);
+    await settled(page);
     assert.equal(await focused(), label);
 
+    await page.evaluate(() => document.activeElement.blur());
     await page.$eval("#candidates-scroll", (box) => { box.scrollTop = box.scrollHeight; });
     await settled(page);
-    await retypeFinderField(page, "finder-within", "0.01");
-    await settled(page);
-    const count = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
-    const rows = await rowsInPage(page);
-    assert.ok(count > 0 && rows.length > 0, `${rows.length} of ${count} rows in the page`);
-    assert.equal(rows.at(-1).rowIndex, `${count + 1}`);
+    // What the next frame shows: the table as the solve's own task leaves it.
+    const { count, lastRowIndex } = await page.evaluate(() => new Promise((resolve) => {
+        const table = document.getElementById("candidates");
+        new MutationObserver(() => {
+            const rows = document.querySelectorAll("#candidates-body tr:not(.spacer)");
+            resolve({
+                count: Number(table.getAttribute("aria-rowcount")) - 1,
+                lastRowIndex: rows[rows.length - 1]?.getAttribute("aria-rowindex"),
+            });
+        }).observe(table, { attributeFilter: ["aria-rowcount"] });
+        const bus = document.getElementById("finder-bus");
+        bus.value = "11";  // 39 rows, where the box was scrolled past the 120th
+        bus.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: "1" }));
+    }));
+    assert.ok(count > 0);
+    assert.equal(lastRowIndex, `${count + 1}`);
     await page.close();
 });
