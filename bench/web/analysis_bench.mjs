@@ -24,8 +24,10 @@ const median = (numbers) => {
 };
 
 // Edits the field to each text in turn and times each edit inside the page: {drawn, nextTask}.
-async function timeEdits(page, id, texts) {
-    const times = await page.evaluate(async (fieldId, list) => {
+// With `statusId`, each edit must have put its own text into that element by the time it is
+// drawn: an edit whose work was put off would time nothing.
+async function timeEdits(page, id, texts, statusId) {
+    const times = await page.evaluate(async (fieldId, list, statusFieldId) => {
         const nextTask = () => new Promise((resolve) => {
             const channel = new MessageChannel();
             channel.port1.onmessage = resolve;
@@ -39,11 +41,15 @@ async function timeEdits(page, id, texts) {
             input.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text.slice(-1) }));
             // Microtasks run in order: this one runs after those the edit queued.
             const drawn = await new Promise((resolve) => queueMicrotask(() => resolve(performance.now() - start)));
+            const status = statusFieldId === null ? text : document.getElementById(statusFieldId).textContent;
+            if (!status.includes(text)) {
+                throw new Error(`The edit to ${text} was not shown at once: ${status}`);
+            }
             await nextTask();
             times.push({ drawn, nextTask: performance.now() - start });
         }
         return times;
-    }, id, texts);
+    }, id, texts, statusId ?? null);
     return { drawn: median(times.map((t) => t.drawn)), nextTask: median(times.map((t) => t.nextTask)) };
 }
 
@@ -55,9 +61,9 @@ try {
 
     // The finder starts from the calculator's 8 MHz.
     const targets = Array.from({ length: edits }, (_, i) => `${16 + (i % 9)}`);
-    const oneOscillator = await timeEdits(page, "finder-bus", targets);
+    const oneOscillator = await timeEdits(page, "finder-bus", targets, "finder-status");
     await page.click("#finder-any");
-    const crystals = await timeEdits(page, "finder-bus", targets);
+    const crystals = await timeEdits(page, "finder-bus", targets, "finder-status");
     const rows = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
     const rowsInPage = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.length);
 
