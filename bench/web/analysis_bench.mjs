@@ -7,21 +7,15 @@
 //
 //   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
 
-import { readdir, readFile } from "node:fs/promises";
+import { readdir } from "node:fs/promises";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import { gzipSync } from "node:zlib";
 import { openBrowser, openCalculator } from "../../web/tests/support/page.mjs";
+import { gzipSize, median } from "./figures.mjs";
 
 const { values } = parseArgs({ options: { site: { type: "string" }, edits: { type: "string" } } });
 const site = path.resolve(values.site ?? "build-web/site");
 const edits = Number(values.edits ?? 60);
-
-const median = (numbers) => {
-    const sorted = [...numbers].sort((a, b) => a - b);
-    const middle = Math.floor(sorted.length / 2);
-    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 // Edits the field to each text in turn and times each edit inside the page: {drawn, nextTask}.
 // With `statusId`, each edit must have put its own text into that element by the time it is
@@ -74,7 +68,7 @@ try {
         file === "index.html" || file === "styles.css" || file.endsWith(".wasm") ||
         (file.endsWith(".js") && file !== "sw.js"));
     for (const file of pageFiles) {
-        total += gzipSync(await readFile(path.join(site, file)), { level: 9 }).length;
+        total += await gzipSize(site, file);
     }
     console.log(JSON.stringify({
         partEditMs: partEdit,

@@ -5,11 +5,10 @@
 //
 //   node bench/web/bench.mjs [--site build-web/site] [--loads 20] [--actions 60]
 
-import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { parseArgs } from "node:util";
-import { gzipSync } from "node:zlib";
 import { openBrowser, openCalculator } from "../../web/tests/support/page.mjs";
+import { gzipSize, median } from "./figures.mjs";
 
 const { values } = parseArgs({
     options: { site: { type: "string" }, loads: { type: "string" }, actions: { type: "string" } },
@@ -18,11 +17,6 @@ const site = path.resolve(values.site ?? "build-web/site");
 const loads = Number(values.loads ?? 20);
 const actions = Number(values.actions ?? 60);
 
-const median = (numbers) => {
-    const sorted = [...numbers].sort((a, b) => a - b);
-    const middle = Math.floor(sorted.length / 2);
-    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const kindOf = (file) => ({ ".wasm": "wasm", ".js": "script", ".css": "styles", ".html": "html" })[path.extname(file)] ?? "other";
 
 const env = await openBrowser({ root: site });
@@ -41,13 +35,12 @@ try {
         }));
     });
     await context.close();
-    const gzipSize = async (file) => gzipSync(await readFile(path.join(site, file)), { level: 9 }).length;
-    const sizes = { html: await gzipSize("index.html") };
+    const sizes = { html: await gzipSize(site, "index.html") };
     const later = {};
     for (const { file, firstView } of loaded) {
         const name = file.slice(1);
         const bucket = firstView ? sizes : later;
-        bucket[kindOf(name)] = (bucket[kindOf(name)] ?? 0) + await gzipSize(name);
+        bucket[kindOf(name)] = (bucket[kindOf(name)] ?? 0) + await gzipSize(site, name);
     }
     const sum = (bucket) => Object.values(bucket).reduce((total, size) => total + size, 0);
     const total = sum(sizes);

@@ -279,10 +279,9 @@ nlohmann::json candidateRow(const core::RegisterCandidate& candidate, std::size_
             {"unusable", entry ? std::string() : core::unusableRowReason(candidate)}};
 }
 
-// The finder's table for its fields: {status, rows, firstSortOrder, calculatorOscillatorReads} as
-// JSON text, because handing the script up to 140 rows one value at a time costs the page more than
-// solving them; calculatorOscillator is the calculator's oscillator text, which decides what "Use"
-// enters and, while it reads as an oscillator, what the finder starts from.
+// The finder's table for its fields: {status, rows} as JSON text, because handing the script up to
+// 140 rows one value at a time costs the page more than solving them; calculatorOscillator is the
+// calculator's oscillator text, which decides what "Use" enters.
 std::string findRegisters(const val& fields, const std::string& calculatorOscillator) {
     const std::string oscillator = fields["osc"].as<std::string>();
     const std::string target = fields["bus"].as<std::string>();
@@ -293,12 +292,7 @@ std::string findRegisters(const val& fields, const std::string& calculatorOscill
                                     within,
                                     fields["margin"].as<core::StabilityMargin>(),
                                     fields["series"].as<core::ResistorSeries>()};
-    nlohmann::json result{
-        {"rows", nlohmann::json::array()},
-        {"firstSortOrder",
-         core::kCandidateFirstSortOrder == core::SortOrder::Ascending ? "ascending" : "descending"},
-        {"calculatorOscillatorReads",
-         core::readCalculatorOscillator(calculatorOscillator).has_value()}};
+    nlohmann::json result{{"rows", nlohmann::json::array()}};
     const core::FinderQuery query = core::readFinderQuery(finder);
     if (!query.request) {
         result["status"] = query.problem;
@@ -337,6 +331,17 @@ val siPrefix(double magnitude) {
     return object;
 }
 
+// The order a column of the finder's table sorts in when its heading is first chosen.
+std::string candidateFirstSortOrder() {
+    return core::kCandidateFirstSortOrder == core::SortOrder::Ascending ? "ascending"
+                                                                        : "descending";
+}
+
+// Whether the calculator's oscillator text reads as an oscillator the finder can start from.
+bool readsAsOscillator(const std::string& text) {
+    return core::readCalculatorOscillator(text).has_value();
+}
+
 // "Medium margin, E24 series": the calculator's options that the finder follows.
 std::string optionCaptions(core::StabilityMargin margin, core::ResistorSeries series) {
     return std::string(core::marginName(margin)) + " margin, " +
@@ -357,5 +362,7 @@ EMSCRIPTEN_BINDINGS(loop_analysis) {
     emscripten::function("copyDesign", &copyDesign);
     emscripten::function("exportShown", &exportShown);
     emscripten::function("candidateColumns", &candidateColumns);
+    emscripten::function("candidateFirstSortOrder", &candidateFirstSortOrder);
+    emscripten::function("readsAsOscillator", &readsAsOscillator);
     emscripten::function("findRegisters", &findRegisters);
 }

@@ -5,19 +5,16 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { openBrowser, repoDir } from "./support/page.mjs";
+import { moduleDir, openBrowser, openModulePage, repoDir } from "./support/page.mjs";
 
 const cases = JSON.parse(readFileSync(path.join(repoDir, "tests/data/exp_cases.json"), "utf8"));
-// The module as Emscripten wrote it, beside its .wasm: the same binary the site ships.
-const moduleDir = process.env.TORVO_WASM ?? path.join(repoDir, "build-web/wasm/web");
 
 let env;
 before(async () => { env = await openBrowser({ root: moduleDir }); });
 after(() => env?.close());
 
 test("exp gives the correctly rounded bits of every case", async () => {
-    const page = await env.browser.newPage();
-    await page.goto(`${env.url}none`);  // any page of the module's origin (a 404 will do)
+    const page = await openModulePage(env.browser, env.url);
     const wrong = await page.evaluate(async (table) => {
         const { default: createTorvoCalculator } = await import("./torvo_calculator.js");
         const core = await createTorvoCalculator();

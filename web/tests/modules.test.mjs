@@ -3,19 +3,15 @@
 // its message while the module goes on working.
 
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, test } from "node:test";
-import { openBrowser, repoDir } from "./support/page.mjs";
-
-const moduleDir = process.env.TORVO_WASM ?? path.join(repoDir, "build-web/wasm/web");
+import { moduleDir, openBrowser, openModulePage } from "./support/page.mjs";
 
 let env;
 before(async () => { env = await openBrowser({ root: moduleDir }); });
 after(() => env?.close());
 
 test("the analysis module takes the calculator's design and survives a refused export", async () => {
-    const page = await env.browser.newPage();
-    await page.goto(`${env.url}none`);  // any page of the modules' origin (a 404 will do)
+    const page = await openModulePage(env.browser, env.url);
     const exported = await page.evaluate(async () => {
         const { default: createTorvoCalculator } = await import("./torvo_calculator.js");
         const { default: createTorvoAnalysis } = await import("./torvo_analysis.js");

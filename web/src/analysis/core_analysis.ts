@@ -95,8 +95,6 @@ export type SortOrder = "ascending" | "descending";
 export interface FinderResult {
     readonly status: string;
     readonly rows: readonly CandidateRow[];  // in the solver's ranking
-    readonly firstSortOrder: SortOrder;  // a column's order when its heading is first chosen
-    readonly calculatorOscillatorReads: boolean;
 }
 
 export interface AnalysisCore {
@@ -107,6 +105,10 @@ export interface AnalysisCore {
     copyDesign(design: CompletedDesign): string;
     exportShown(design: CompletedDesign, fields: LoopFieldTexts, format: ExportFormat): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
+    // A column's order when its heading is first chosen.
+    candidateFirstSortOrder(): SortOrder;
+    // Whether the calculator's oscillator text reads as an oscillator the finder can start from.
+    readsAsOscillator(text: string): boolean;
     // A FinderResult as JSON text.
     findRegisters(fields: FinderFields, calculatorOscillator: string): string;
     analysisTexts(): { readonly noDesign: string; readonly inputsChanged: string; readonly noWarnings: string };

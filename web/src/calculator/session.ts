@@ -105,8 +105,7 @@ export class CalculatorSession {
             actions.push(this.form.clickSeries(this.core.ResistorSeries[request.series]));
         }
         actions.push(this.form.calculate());
-        this.show(actions.flatMap((action) => action.messages), true);
-        return this.form.shownDesign() !== null;
+        return this.show(actions.flatMap((action) => action.messages), true) !== null;
     }
 
     inputs(texts: FormTexts = this.form.texts()): ShownInputs {
@@ -119,13 +118,16 @@ export class CalculatorSession {
         };
     }
 
-    private show(messages: readonly string[], calculated = false): void {
+    // Returns the design on show afterwards (null while cleared).
+    private show(messages: readonly string[], calculated = false): CompletedDesign | null {
         const texts = this.form.texts();
         showTexts(this.view, texts);
         const inputs = this.inputs(texts);
         showOptions(this.view, inputs.margin, inputs.series);
         this.notices.showMessages(messages);
         this.onInputs();
-        this.designListener?.(this.form.shownDesign(), calculated);
+        const design = this.form.shownDesign();
+        this.designListener?.(design, calculated);
+        return design;
     }
 }

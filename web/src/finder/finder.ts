@@ -59,7 +59,7 @@ export class RegisterFinder {
     private oscillatorFollowed: string | undefined = "";  // undefined once the finder is edited
     private sortColumn = 0;
     private sortOrder: SortOrder = "ascending";
-    private firstSortOrder: SortOrder = "ascending";
+    private readonly firstSortOrder: SortOrder;
     private readonly headings: HTMLTableCellElement[] = [];
     private readonly window: RowWindow<CandidateRow>;
     private lastSolveMs = 0;
@@ -67,6 +67,7 @@ export class RegisterFinder {
 
     constructor(private readonly core: AnalysisCore, private readonly view: FinderView,
                 private readonly calculator: CalculatorLink) {
+        this.firstSortOrder = core.candidateFirstSortOrder();
         for (const [index, column] of core.candidateColumns().entries()) {
             this.view.head.append(this.heading(index, column.title, column.tip));
         }
@@ -121,21 +122,14 @@ export class RegisterFinder {
         this.optionsShown = this.calculator.optionNames();
         this.view.options.textContent = this.optionsShown;
         const calculatorOscillator = this.calculator.oscillatorText();
-        let result: FinderResult;
-        if (this.oscillatorFollowed === undefined) {
-            result = this.find(calculatorOscillator);
-        } else {
+        if (this.oscillatorFollowed !== undefined) {
             // The calculator's oscillator while it reads as one, else any standard crystal.
             this.oscillatorFollowed = calculatorOscillator;
-            this.setOscillator(calculatorOscillator, false);
-            result = this.find(calculatorOscillator);
-            if (!result.calculatorOscillatorReads) {
-                this.setOscillator("", true);
-                result = this.find(calculatorOscillator);
-            }
+            const reads = this.core.readsAsOscillator(calculatorOscillator);
+            this.setOscillator(reads ? calculatorOscillator : "", !reads);
         }
+        const result = this.find(calculatorOscillator);
         this.view.osc.disabled = this.view.anyCrystal.checked;
-        this.firstSortOrder = result.firstSortOrder;
         this.solved = result.rows;
         this.view.status.textContent = result.status;
         this.showSorted();

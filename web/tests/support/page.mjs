@@ -10,6 +10,8 @@ import { startServer } from "../../tools/serve.mjs";
 
 export const repoDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
 export const siteDir = process.env.TORVO_SITE ?? path.join(repoDir, "build-web/site");
+// The WebAssembly modules as Emscripten wrote them, beside their .wasm: the binaries the site ships.
+export const moduleDir = process.env.TORVO_WASM ?? path.join(repoDir, "build-web/wasm/web");
 
 // Starts the server and the browser; close() stops both and removes the browser's profile.
 export async function openBrowser({ root = siteDir } = {}) {
@@ -32,6 +34,13 @@ export async function openBrowser({ root = siteDir } = {}) {
             await rm(profile, { recursive: true, force: true });
         },
     };
+}
+
+// A page of the modules' origin (a 404 will do), from which a test imports them.
+export async function openModulePage(browser, url) {
+    const page = await browser.newPage();
+    await page.goto(`${url}none`);
+    return page;
 }
 
 // A fresh page at the calculator (with an optional fragment), once its core and the loop tools'
