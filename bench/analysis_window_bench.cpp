@@ -12,8 +12,8 @@
 
 #include "platform/message_box.h"
 #include "platform/win_types.h"
-#include "ui/loop_analysis_window.h"
-#include "ui/pll_filter_dialog.h"
+#include "ui/analysis/loop_analysis_window.h"
+#include "ui/calculator/pll_filter_dialog.h"
 
 namespace {
 

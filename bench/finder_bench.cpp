@@ -14,9 +14,9 @@
 
 #include "platform/message_box.h"
 #include "platform/win_types.h"
-#include "ui/pll_filter_dialog.h"
-#include "ui/register_finder_window.h"
-#include "ui/resource.h"
+#include "ui/calculator/pll_filter_dialog.h"
+#include "ui/calculator/resource.h"
+#include "ui/finder/register_finder_window.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "platform/message_box.h"
 #include "platform/win_types.h"
-#include "ui/pll_filter_dialog.h"
+#include "ui/calculator/pll_filter_dialog.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/evaluation.h"
-#include "cli/json_report.h"
+#include "report/evaluation.h"
+#include "report/json_report.h"
 
 namespace cli {
 
@@ -41,28 +41,31 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
-nlohmann::ordered_json runLine(Command command, const std::string& line) {
+nlohmann::ordered_json runLine(report::Command command, const std::string& line) {
     if (isBlank(line)) {
-        throw InputError{"empty-line", "the line is empty; each line must hold one JSON object"};
+        throw report::InputError{"empty-line",
+                                 "the line is empty; each line must hold one JSON object"};
     }
     nlohmann::json inputs;
     try {
         inputs = nlohmann::json::parse(line);
     } catch (const nlohmann::json::parse_error& error) {
-        throw InputError{"invalid-json",
-                         "the line is not valid JSON (at byte " + std::to_string(error.byte) + ")"};
+        throw report::InputError{"invalid-json", "the line is not valid JSON (at byte " +
+                                                     std::to_string(error.byte) + ")"};
     } catch (const nlohmann::json::out_of_range&) {
-        throw InputError{"invalid-json", "the line holds a number beyond the range of a double"};
+        throw report::InputError{"invalid-json",
+                                 "the line holds a number beyond the range of a double"};
     }
     if (!inputs.is_object()) {
-        throw InputError{"invalid-json", "the line must hold one JSON object"};
+        throw report::InputError{"invalid-json", "the line must hold one JSON object"};
     }
-    return jsonReport(evaluate(readRequest(command, inputs, Naming::Key)));
+    return report::jsonReport(
+        report::evaluate(report::readRequest(command, inputs, report::Naming::Key)));
 }
 
 }  // namespace
 
-int runBatch(Command command, std::istream& in, std::ostream& out, std::ostream& err) {
+int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err) {
     bool anyFailed = false;
     std::string line;
     bool tooLong = false;
@@ -71,17 +74,17 @@ int runBatch(Command command, std::istream& in, std::ostream& out, std::ostream&
         nlohmann::ordered_json result;
         try {
             if (tooLong) {
-                throw InputError{
+                throw report::InputError{
                     "line-too-long",
                     "the line is longer than " + std::to_string(kMaxBatchLineBytes) + " bytes"};
             }
             result = runLine(command, line);
-        } catch (const InputError& error) {
-            result = jsonError(error);
+        } catch (const report::InputError& error) {
+            result = report::jsonError(error);
             anyFailed = true;
         }
         // Flushed line by line, so that a program feeding lines one at a time gets each answer.
-        out << jsonLine(result) << '\n' << std::flush;
+        out << report::jsonLine(result) << '\n' << std::flush;
         if (!out) {
             err << "torvo-pll: cannot write the output\n";
             return 1;

@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "cli/request.h"
+#include "report/request.h"
 
 // --batch: JSON Lines in, JSON Lines out. Every input line, blank or not, gets exactly one output
 // line, so that results and inputs pair up by line number; a line that fails gets an
@@ -17,6 +17,6 @@ inline constexpr std::size_t kMaxBatchLineBytes = 64 * 1024;
 
 // The exit status: 0 when every line succeeded, 1 when some line failed or the output could not
 // be written (reported on err; reading stops there).
-int runBatch(Command command, std::istream& in, std::ostream& out, std::ostream& err);
+int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -10,8 +10,8 @@
 
 #include "cli/batch.h"
 #include "cli/help_text.h"
-#include "cli/report_output.h"
-#include "cli/request.h"
+#include "report/report_output.h"
+#include "report/request.h"
 
 namespace cli {
 
@@ -24,73 +24,73 @@ struct OptionHelp {
     std::string_view description;
 };
 
-OptionHelp optionHelp(Command command, Input input) {
+OptionHelp optionHelp(report::Command command, report::Input input) {
     switch (input) {
-        case Input::Osc:
-            if (command == Command::Solve) {
+        case report::Input::Osc:
+            if (command == report::Command::Solve) {
                 return {"MHZ", "oscillator frequency in MHz (default: every standard crystal)"};
             }
             return {"MHZ",
                     "oscillator frequency in MHz, read as the calculator reads it (required)"};
-        case Input::Refdv:
+        case report::Input::Refdv:
             return {"N", "REFDV register value, 0 to 15 (required)"};
-        case Input::Synr:
+        case report::Input::Synr:
             return {"N", "SYNR register value, 0 to 63 (required)"};
-        case Input::Margin:
+        case report::Input::Margin:
             return {"low|medium|high", "stability margin (default medium)"};
-        case Input::Series:
+        case report::Input::Series:
             return {"e12|e24", "resistor series (default e24)"};
-        case Input::R:
+        case report::Input::R:
             return {"OHMS", "analyse this series resistor instead of the designed one (4k7, 5100)"};
-        case Input::C:
+        case report::Input::C:
             return {"FARADS",
                     "analyse this series capacitor instead of the designed one (2n2, 220p, 1e-9)"};
-        case Input::Cp:
+        case report::Input::Cp:
             return {"FARADS", "analyse this parallel capacitor (default: the C used / 10)"};
-        case Input::TolR:
+        case report::Input::TolR:
             return {"PCT", "resistor tolerance in percent (default 5)"};
-        case Input::TolC:
+        case report::Input::TolC:
             return {"PCT", "tolerance of C and of Cp in percent (default 10)"};
-        case Input::TolGain:
+        case report::Input::TolGain:
             return {"PCT", "loop gain tolerance in percent (default 0)"};
-        case Input::Points:
+        case report::Input::Points:
             return {"N", "number of points, 2 to 100000 (default 200)"};
-        case Input::Bus:
+        case report::Input::Bus:
             return {"MHZ", "wanted bus frequency in MHz, at most 25 (required)"};
-        case Input::Within:
+        case report::Input::Within:
             return {"PCT",
                     "keep the candidates within this many percent of the target (default: every "
                     "pair for --osc, the exact hits for the standard crystals)"};
-        case Input::Top:
+        case report::Input::Top:
             return {"K", "list the best K candidates (default 10)"};
     }
     return {};
 }
 
 struct Subcommand {
-    Command command;
+    report::Command command;
     std::string_view name;
     std::string_view description;
 };
 
 constexpr std::array<Subcommand, 5> kSubcommands{{
-    {Command::Design, "design", "Design the loop filter and print the calculator's texts"},
-    {Command::Analyse, "analyse",
+    {report::Command::Design, "design", "Design the loop filter and print the calculator's texts"},
+    {report::Command::Analyse, "analyse",
      "Analyse the loop with the designed or given parts: figures, tolerance ranges, warnings"},
-    {Command::Response, "response",
+    {report::Command::Response, "response",
      "Print the open- and closed-loop frequency response as CSV (or JSON)"},
-    {Command::Transient, "transient", "Print the step response as CSV (or JSON)"},
-    {Command::Solve, "solve",
+    {report::Command::Transient, "transient", "Print the step response as CSV (or JSON)"},
+    {report::Command::Solve, "solve",
      "Find REFDV and SYNR (and the crystal) for a wanted bus frequency, best first, each with its "
      "filter and loop figures"},
 }};
 
 // The options of one subcommand, each input kept as the text given.
 struct ParsedOptions {
-    Command command;
+    report::Command command;
     CLI::App* app = nullptr;
-    std::vector<std::pair<InputInfo, CLI::Option*>> inputs;
-    std::array<std::string, kInputCount> texts;
+    std::vector<std::pair<report::InputInfo, CLI::Option*>> inputs;
+    std::array<std::string, report::kInputCount> texts;
     bool json = false;
     bool batch = false;
     std::string format = "text";  // design: "text" or "c-header"
@@ -100,10 +100,10 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
     parsed.command = subcommand.command;
     parsed.app =
         app.add_subcommand(std::string(subcommand.name), std::string(subcommand.description));
-    if (subcommand.command == Command::Analyse) {
+    if (subcommand.command == report::Command::Analyse) {
         parsed.app->alias("analyze");
     }
-    for (const InputInfo& info : inputsOf(subcommand.command)) {
+    for (const report::InputInfo& info : report::inputsOf(subcommand.command)) {
         const OptionHelp help = optionHelp(subcommand.command, info.input);
         std::string& target = parsed.texts.at(static_cast<std::size_t>(info.input));
         CLI::Option* option =
@@ -111,7 +111,7 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
                 ->type_name(std::string(help.typeName));
         parsed.inputs.emplace_back(info, option);
     }
-    if (subcommand.command == Command::Design) {
+    if (subcommand.command == report::Command::Design) {
         parsed.app
             ->add_option("--format", parsed.format,
                          "text (default) or c-header: the design as C99 #define lines for the "
@@ -140,7 +140,7 @@ std::string oneLineFailure(const CLI::App* app, const CLI::Error& error) {
 
 // CLI11 only says that a subcommand is required when the first word is none: say which word is
 // wrong and which subcommand it was likely meant to be.
-std::optional<InputError> unknownSubcommand(std::span<const std::string> args) {
+std::optional<report::InputError> unknownSubcommand(std::span<const std::string> args) {
     if (args.empty() || args.front().starts_with("-")) {
         return std::nullopt;
     }
@@ -163,11 +163,11 @@ std::optional<InputError> unknownSubcommand(std::span<const std::string> args) {
             hint.append(" ").append(subcommand.name);
         }
     }
-    return InputError{"usage", quotedText(word) + " is not a subcommand; " + hint + " (see " +
-                                   std::string(kProgram) + " --help)"};
+    return report::InputError{"usage", report::quotedText(word) + " is not a subcommand; " + hint +
+                                           " (see " + std::string(kProgram) + " --help)"};
 }
 
-int reportError(std::ostream& err, const InputError& error) {
+int reportError(std::ostream& err, const report::InputError& error) {
     err << kProgram << ": " << error.message << '\n';
     return error.usage ? kExitUsage : kExitFailure;
 }
@@ -203,13 +203,13 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
     if (parsed.batch) {
         return runBatch(parsed.command, in, out, err);
     }
-    const ReportFormat format = cHeader       ? ReportFormat::CHeader
-                                : parsed.json ? ReportFormat::Json
-                                              : ReportFormat::Text;
+    const report::ReportFormat format = cHeader       ? report::ReportFormat::CHeader
+                                        : parsed.json ? report::ReportFormat::Json
+                                                      : report::ReportFormat::Text;
     std::string text;
     try {
-        text = reportOutput(parsed.command, inputs, Naming::Option, format);
-    } catch (const InputError& error) {
+        text = report::reportOutput(parsed.command, inputs, report::Naming::Option, format);
+    } catch (const report::InputError& error) {
         return reportError(err, error);
     }
     out << text;
@@ -238,7 +238,7 @@ int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostrea
     if (words.size() == 1 && (words[0] == "help" || words[0] == "/?" || words[0] == "-?")) {
         words[0] = "--help";
     }
-    if (const std::optional<InputError> error = unknownSubcommand(words)) {
+    if (const std::optional<report::InputError> error = unknownSubcommand(words)) {
         return reportError(err, *error);
     }
     try {

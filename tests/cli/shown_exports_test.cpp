@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "cli/request.h"
-#include "cli/shown_exports.h"
 #include "cli_run.h"
+#include "report/request.h"
+#include "report/shown_exports.h"
 
 // The page's exports are torvo-pll's output for the same inputs, byte for byte.
 
 namespace {
 
 struct ExportCase {
-    cli::ShownInputs shown;
+    report::ShownInputs shown;
     std::vector<std::string> options;  // the same inputs on the command line
 };
 
-cli::ShownInputs shownInputs(const char* oscillator, int refdv, int synr,
-                             core::StabilityMargin margin = core::StabilityMargin::Medium,
-                             core::ResistorSeries series = core::ResistorSeries::E24) {
-    cli::ShownInputs shown;
+report::ShownInputs shownInputs(const char* oscillator, int refdv, int synr,
+                                core::StabilityMargin margin = core::StabilityMargin::Medium,
+                                core::ResistorSeries series = core::ResistorSeries::E24) {
+    report::ShownInputs shown;
     shown.oscillatorText = oscillator;
     shown.refdv = refdv;
     shown.synr = synr;
@@ -29,14 +29,14 @@ cli::ShownInputs shownInputs(const char* oscillator, int refdv, int synr,
 }
 
 std::vector<ExportCase> exportCases() {
-    const cli::ShownInputs worked = shownInputs("8", 0, 2);
-    cli::ShownInputs parts =
+    const report::ShownInputs worked = shownInputs("8", 0, 2);
+    report::ShownInputs parts =
         shownInputs("16", 1, 2, core::StabilityMargin::High, core::ResistorSeries::E12);
     parts.resistanceOhms = 10e3;
     parts.capacitanceFarads = 4.7e-9;
     parts.parallelCapacitanceFarads = 470e-12;
     parts.tolerances = {1.0, 2.5, 3.0};
-    cli::ShownInputs crystal = shownInputs("14.318", 3, 5, core::StabilityMargin::Low);
+    report::ShownInputs crystal = shownInputs("14.318", 3, 5, core::StabilityMargin::Low);
     crystal.resistanceOhms = 4.7e3;
     return {
         {worked, {"--osc", "8", "--refdv", "0", "--synr", "2"}},
@@ -65,17 +65,17 @@ std::vector<std::string> optionsFor(const std::vector<std::string>& options, boo
 }
 
 struct FormatCase {
-    cli::ShownExport format;
+    report::ShownExport format;
     std::vector<std::string> command;
     bool parts;
     bool tolerances;
 };
 
 const FormatCase kFormats[] = {
-    {cli::ShownExport::CHeader, {"design", "--format", "c-header"}, false, false},
-    {cli::ShownExport::AnalyseJson, {"analyse", "--json"}, true, true},
-    {cli::ShownExport::ResponseCsv, {"response"}, true, false},
-    {cli::ShownExport::TransientCsv, {"transient"}, true, false},
+    {report::ShownExport::CHeader, {"design", "--format", "c-header"}, false, false},
+    {report::ShownExport::AnalyseJson, {"analyse", "--json"}, true, true},
+    {report::ShownExport::ResponseCsv, {"response"}, true, false},
+    {report::ShownExport::TransientCsv, {"transient"}, true, false},
 };
 
 TEST(ShownExports, AreTheCommandLinesBytes) {
@@ -87,15 +87,16 @@ TEST(ShownExports, AreTheCommandLinesBytes) {
             args.insert(args.end(), options.begin(), options.end());
             const CliRun run = runCli(args);
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(cli::shownExport(c.shown, format.format), run.out)
+            EXPECT_EQ(report::shownExport(c.shown, format.format), run.out)
                 << args[0] << " " << c.shown.oscillatorText;
         }
     }
 }
 
 TEST(ShownExports, RefuseWhatTheCommandLineRefuses) {
-    const cli::ShownInputs overLimit = shownInputs("16", 0, 63);
-    EXPECT_THROW(cli::shownExport(overLimit, cli::ShownExport::AnalyseJson), cli::InputError);
+    const report::ShownInputs overLimit = shownInputs("16", 0, 63);
+    EXPECT_THROW(report::shownExport(overLimit, report::ShownExport::AnalyseJson),
+                 report::InputError);
 }
 
 }  // namespace

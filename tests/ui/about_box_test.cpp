@@ -4,7 +4,7 @@
 
 #include "dialog_fixture.h"
 #include "modal_closer.h"
-#include "ui/about_dialog.h"
+#include "ui/calculator/about_dialog.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/loop_analysis.h"
 #include "dialog_fixture.h"
-#include "ui/loop_analysis_window.h"
-#include "ui/loop_figures_model.h"
+#include "ui/analysis/loop_analysis_window.h"
+#include "ui/analysis/loop_figures_model.h"
 
 // The calculator with its Loop Analysis window.
 class AnalysisWindowTest : public DialogTest {

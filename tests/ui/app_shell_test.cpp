@@ -5,8 +5,8 @@
 
 #include "dialog_fixture.h"
 #include "modal_closer.h"
-#include "ui/icon_origin.h"
-#include "ui/pll_filter_app.h"
+#include "ui/calculator/icon_origin.h"
+#include "ui/calculator/pll_filter_app.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "dialog_fixture.h"
-#include "ui/resource.h"
+#include "ui/calculator/resource.h"
 
 namespace {
 

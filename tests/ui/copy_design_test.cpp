@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "ui/resource.h"
+#include "ui/calculator/resource.h"
 
 // Copying the calculator's design from its window menu and with Ctrl+Shift+C.
 

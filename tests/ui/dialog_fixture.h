@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/pll_filter_dialog.h"
+#include "ui/calculator/pll_filter_dialog.h"
 
 // Readable failure messages for the texts the tests compare.
 inline void PrintTo(const QString& text, std::ostream* os) {

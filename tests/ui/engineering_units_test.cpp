@@ -6,7 +6,7 @@
 
 #include "core/engineering_value.h"
 #include "dialog_fixture.h"
-#include "ui/engineering_units.h"
+#include "ui/analysis/engineering_units.h"
 
 // How the loop analysis writes numbers and part values.
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "platform/dialog.h"
-#include "ui/resource.h"
+#include "ui/calculator/resource.h"
 
 RegisterFinderWindow* FinderTest::openFinder() {
     for (QAction* entry : dialog.GetSystemMenu(false)->menu()->actions()) {

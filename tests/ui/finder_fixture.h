@@ -5,8 +5,8 @@
 #include <QTableView>
 
 #include "dialog_fixture.h"
-#include "ui/candidate_table_model.h"
-#include "ui/register_finder_window.h"
+#include "ui/finder/candidate_table_model.h"
+#include "ui/finder/register_finder_window.h"
 
 // The calculator with its register finder opened from the window menu.
 class FinderTest : public DialogTest {

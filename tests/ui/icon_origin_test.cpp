@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/icon_origin.h"
+#include "ui/calculator/icon_origin.h"
 
 namespace {
 

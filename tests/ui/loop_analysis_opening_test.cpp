@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "analysis_fixture.h"
-#include "ui/resource.h"
+#include "ui/calculator/resource.h"
 
 // How the Loop Analysis window is reached from the calculator, and that there is only ever one.
 

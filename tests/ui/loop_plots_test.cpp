@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "analysis_fixture.h"
-#include "ui/engineering_units.h"
-#include "ui/loop_charts.h"
+#include "ui/analysis/engineering_units.h"
+#include "ui/analysis/loop_charts.h"
 
 // The two plots of the Loop Analysis window, and what it saves and copies.
 

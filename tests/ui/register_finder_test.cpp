@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "finder_fixture.h"
-#include "ui/resource.h"
+#include "ui/calculator/resource.h"
 
 // The register finder window, driven through its widgets next to the real calculator.
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/request.h"
-#include "cli/shown_exports.h"
 #include "core/analysis_texts.h"
 #include "core/calculator_form.h"
 #include "core/candidate_texts.h"
 #include "core/design_report.h"
 #include "core/finder_query.h"
 #include "core/loop_inputs.h"
+#include "report/request.h"
+#include "report/shown_exports.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         }
         return read.values[index];
     };
-    cli::ShownInputs inputs;
+    report::ShownInputs inputs;
     inputs.oscillatorText = shown.oscillatorText;
     inputs.refdv = shown.inputs.refdv;
     inputs.synr = shown.inputs.synr;
@@ -237,8 +237,8 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
     }
     inputs.tolerances = tolerancesOf(read);
     try {
-        result.set("text", cli::shownExport(inputs, static_cast<cli::ShownExport>(format)));
-    } catch (const cli::InputError& error) {
+        result.set("text", report::shownExport(inputs, static_cast<report::ShownExport>(format)));
+    } catch (const report::InputError& error) {
         result.set("error", error.message);
     }
     return result;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "report/request.h"
+
+// What one subcommand prints for one set of inputs, apart from any way of reading them: the
+// program gives it its options, the page its fields, and both get the same bytes.
+
+namespace report {
+
+enum class ReportFormat {
+    Text,     // design and analyse as labelled lines, response and transient as CSV
+    Json,     // one JSON object and a line end
+    CHeader,  // design only: the C header fragment
+};
+
+// Throws InputError as readRequest and evaluate do.
+std::string reportOutput(Command command, const nlohmann::json& inputs, Naming naming,
+                         ReportFormat format);
+
+}  // namespace report

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/clock_model.h"
+#include "core/loop_analysis.h"
+
+// What one run of a subcommand is asked to do, read and checked from its inputs. The inputs come
+// as a JSON object whichever way they were given: the options as texts under their batch keys, or
+// a batch line as it stands, so both are judged by the same rules and fail with the same words.
+
+namespace report {
+
+enum class Command { Design, Analyse, Response, Transient, Solve };
+
+// A refused input: a stable code for scripts and one line for people. usage tells a bad input
+// (exit status 2) from a design the calculator refuses (exit status 1).
+struct InputError {
+    std::string code;
+    std::string message;
+    bool usage = true;
+};
+
+// A value given by the user, quoted for a message: a JSON string literal, control characters
+// escaped and invalid UTF-8 replaced, cut short when long, so that a message stays one readable
+// line.
+std::string quotedText(std::string_view text);
+
+enum class Input {
+    Osc,
+    Refdv,
+    Synr,
+    Margin,
+    Series,
+    R,
+    C,
+    Cp,
+    TolR,
+    TolC,
+    TolGain,
+    Points,
+    Bus,
+    Within,
+    Top,
+};
+inline constexpr std::size_t kInputCount = 15;
+
+struct InputInfo {
+    Input input;
+    std::string_view key;     // in a batch line and in the JSON "inputs" echo
+    std::string_view option;  // on the command line
+};
+
+// The inputs a subcommand takes, in the order of its help and of the "inputs" echo.
+std::span<const InputInfo> inputsOf(Command command);
+
+// How messages name an input: by its option ("--tol-r") or by its batch key ("tol_r").
+enum class Naming { Option, Key };
+
+inline constexpr int kDefaultPoints = 200;
+inline constexpr int kMinPoints = 2;
+inline constexpr int kMaxPoints = 100000;
+inline constexpr int kDefaultTop = 10;
+inline constexpr int kMaxTop = 100000;
+
+struct Request {
+    Command command = Command::Design;
+    std::string oscillatorText;  // as given, echoed so that it reads back to the same float
+    bool hasOscillator = true;   // only solve goes without, then over the standard crystals
+    core::DesignInputs inputs{};
+    // Parts other than the designed ones; without cp, Cp is a tenth of the C used.
+    std::optional<double> resistanceOhms;
+    std::optional<double> capacitanceFarads;
+    std::optional<double> parallelCapacitanceFarads;
+    core::Tolerances tolerances;
+    int points = kDefaultPoints;
+    // solve: the wanted bus frequency, the tolerance around it and how many answers to list.
+    double targetBusMHz = 0.0;
+    std::optional<double> withinPct;
+    int top = kDefaultTop;
+};
+
+// Throws InputError for an unknown or missing input and for any value out of its form or range.
+Request readRequest(Command command, const nlohmann::json& inputs, Naming naming);
+
+}  // namespace report

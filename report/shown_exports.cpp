@@ -1,0 +1,75 @@
+#include "report/shown_exports.h"
+
+#include <nlohmann/json.hpp>
+
+#include "report/report_output.h"
+#include "report/request.h"
+
+namespace report {
+
+namespace {
+
+const char* marginKey(core::StabilityMargin margin) {
+    switch (margin) {
+        case core::StabilityMargin::Low:
+            return "low";
+        case core::StabilityMargin::High:
+            return "high";
+        case core::StabilityMargin::Medium:
+            break;
+    }
+    return "medium";
+}
+
+// The inputs as a batch line gives them, with only the keys the subcommand takes.
+nlohmann::json batchLine(const ShownInputs& shown, Command command) {
+    nlohmann::json all = {
+        {"osc", shown.oscillatorText},
+        {"refdv", shown.refdv},
+        {"synr", shown.synr},
+        {"margin", marginKey(shown.margin)},
+        {"series", shown.series == core::ResistorSeries::E12 ? "e12" : "e24"},
+        {"tol_r", shown.tolerances.resistancePct},
+        {"tol_c", shown.tolerances.capacitancePct},
+        {"tol_gain", shown.tolerances.gainPct},
+    };
+    const auto part = [&all](const char* key, const std::optional<double>& value) {
+        if (value) {
+            all[key] = *value;
+        }
+    };
+    part("r", shown.resistanceOhms);
+    part("c", shown.capacitanceFarads);
+    part("cp", shown.parallelCapacitanceFarads);
+
+    nlohmann::json line = nlohmann::json::object();
+    for (const InputInfo& info : inputsOf(command)) {
+        const std::string key(info.key);
+        if (all.contains(key)) {
+            line[key] = all[key];
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string shownExport(const ShownInputs& shown, ShownExport format) {
+    switch (format) {
+        case ShownExport::CHeader:
+            return reportOutput(Command::Design, batchLine(shown, Command::Design), Naming::Key,
+                                ReportFormat::CHeader);
+        case ShownExport::AnalyseJson:
+            return reportOutput(Command::Analyse, batchLine(shown, Command::Analyse), Naming::Key,
+                                ReportFormat::Json);
+        case ShownExport::ResponseCsv:
+            return reportOutput(Command::Response, batchLine(shown, Command::Response), Naming::Key,
+                                ReportFormat::Text);
+        case ShownExport::TransientCsv:
+            break;
+    }
+    return reportOutput(Command::Transient, batchLine(shown, Command::Transient), Naming::Key,
+                        ReportFormat::Text);
+}
+
+}  // namespace report

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/clock_model.h"
+#include "core/loop_analysis.h"
+
+// What a front end that shows a design and its analysis (the page) exports: exactly the bytes
+// torvo-pll prints for the same inputs, made by the same code.
+
+namespace report {
+
+// The inputs on show: the calculator's texts and options, and the parts and tolerances analysed.
+struct ShownInputs {
+    std::string oscillatorText;
+    int refdv = 0;
+    int synr = 0;
+    core::StabilityMargin margin = core::StabilityMargin::Medium;
+    core::ResistorSeries series = core::ResistorSeries::E24;
+    // None: the designed part (and for Cp a tenth of the C used), as torvo-pll without --r etc.
+    std::optional<double> resistanceOhms;
+    std::optional<double> capacitanceFarads;
+    std::optional<double> parallelCapacitanceFarads;
+    core::Tolerances tolerances;
+};
+
+enum class ShownExport {
+    CHeader,       // torvo-pll design --format c-header
+    AnalyseJson,   // torvo-pll analyse --json
+    ResponseCsv,   // torvo-pll response
+    TransientCsv,  // torvo-pll transient
+};
+
+// Throws InputError where torvo-pll would refuse the inputs.
+std::string shownExport(const ShownInputs& shown, ShownExport format);
+
+}  // namespace report

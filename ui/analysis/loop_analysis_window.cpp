@@ -1,0 +1,341 @@
+#include "ui/analysis/loop_analysis_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QSvgGenerator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ui/analysis/analysis_accessibility.h"
+#include "ui/analysis/engineering_units.h"
+#include "ui/analysis/loop_charts.h"
+#include "ui/analysis/loop_figures_model.h"
+#include "ui/analysis/loop_inputs_panel.h"
+
+namespace {
+
+constexpr int kCurvePoints = 200;
+constexpr QSize kInitialSize{1120, 780};
+constexpr QSize kChartMinimumSize{520, 300};
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString designSummary(const CalculatorDesign& shown) {
+    return QString::fromStdString(core::analysedDesignText(shown.oscillatorText.toStdString(),
+                                                           shown.inputs, shown.clock, shown.texts));
+}
+
+QString lockTimeText(const CalculatorDesign& shown) {
+    return QString::fromStdString(shown.texts.lockValue) + QStringLiteral(" ms");
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* addButton(QHBoxLayout* row, const QString& text, const QString& objectName,
+                       QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    row->addWidget(button);
+    return button;
+}
+
+// A line of text under a plot; its height is fixed so that new text relays out nothing.
+QLabel* plotLabel(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFixedHeight(label->fontMetrics().height());
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return label;
+}
+
+// The markers' values on the left, the value under the pointer on the right.
+QHBoxLayout* labelRow(QLabel* markers, QLabel* readout) {
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readout->setFixedWidth(
+        readout->fontMetrics().horizontalAdvance(QStringLiteral("999.9 kHz: -180.00 dB")));
+    auto* row = new QHBoxLayout;
+    row->addWidget(markers, 1);
+    row->addWidget(readout);
+    return row;
+}
+
+bool writeSvg(QWidget* view, const QString& path, const QString& title) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(view->size());
+    svg.setViewBox(QRect(QPoint(0, 0), view->size()));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        return false;
+    }
+    view->render(&painter);
+    return painter.end();
+}
+
+// The accessibility factory must be in place before the window's base is constructed.
+QWidget* withAnalysisAccessibility(QWidget* parent) {
+    installAnalysisAccessibility();
+    return parent;
+}
+
+}  // namespace
+
+LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
+    : QWidget(withAnalysisAccessibility(parent), Qt::Window),
+      m_banner(new QLabel(this)),
+      m_summary(new QLabel(this)),
+      m_inputs(new LoopInputsPanel(this)),
+      m_figures(new LoopFiguresModel(this)),
+      m_table(new QTableView(this)),
+      m_warnings(new QListWidget(this)),
+      m_bode(new BodeChartView(this)),
+      m_step(new StepChartView(this)),
+      m_status(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("Loop Analysis — Torvo PLL Filter"));
+    setObjectName(QStringLiteral("loopAnalysisWindow"));
+
+    m_banner->setObjectName(QStringLiteral("banner"));
+    m_banner->setWordWrap(true);
+    m_banner->setFrameShape(QFrame::StyledPanel);
+    m_banner->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff4ce; color: #3b2f00; border: 1px solid #c9a400; "
+                       "padding: 6px; }"));
+    m_banner->setAccessibleName(QStringLiteral("Analysis status"));
+    m_summary->setObjectName(QStringLiteral("designSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_table->setObjectName(QStringLiteral("figures"));
+    m_table->setModel(m_figures);
+    m_table->setAccessibleName(QStringLiteral("Loop figures"));
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(LoopFiguresModel::NameColumn,
+                                                      QHeaderView::Stretch);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->resizeRowsToContents();
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() +
+                            m_table->rowHeight(0) * m_figures->rowCount() +
+                            2 * m_table->frameWidth());
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_warnings->setObjectName(QStringLiteral("warnings"));
+    m_warnings->setAccessibleName(QStringLiteral("Warnings"));
+    m_warnings->setWordWrap(true);
+    m_warnings->setMinimumHeight(3 * m_warnings->fontMetrics().height());
+
+    m_bode->setObjectName(QStringLiteral("bodePlot"));
+    m_bode->setAccessibleName(QStringLiteral("Bode plot of the open loop"));
+    m_bode->setMinimumSize(kChartMinimumSize);
+    m_step->setObjectName(QStringLiteral("stepPlot"));
+    m_step->setAccessibleName(QStringLiteral("Step response"));
+    m_step->setMinimumSize(kChartMinimumSize);
+    auto* bodeMarkers = plotLabel(QStringLiteral("bodeMarkers"), this);
+    auto* bodeReadout = plotLabel(QStringLiteral("bodeReadout"), this);
+    auto* stepMarkers = plotLabel(QStringLiteral("stepMarkers"), this);
+    auto* stepReadout = plotLabel(QStringLiteral("stepReadout"), this);
+    connect(m_bode, &BodeChartView::markersChanged, bodeMarkers, &QLabel::setText);
+    connect(m_bode, &BodeChartView::readoutChanged, bodeReadout, &QLabel::setText);
+    connect(m_step, &StepChartView::markersChanged, stepMarkers, &QLabel::setText);
+    connect(m_step, &StepChartView::readoutChanged, stepReadout, &QLabel::setText);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_summary);
+    left->addWidget(m_inputs);
+    left->addWidget(
+        buddyLabel(QStringLiteral("&Figures (nominal and over the tolerances)"), m_table, this));
+    left->addWidget(m_table);
+    left->addWidget(buddyLabel(QStringLiteral("&Warnings"), m_warnings, this));
+    left->addWidget(m_warnings, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_bode, 1);
+    right->addLayout(labelRow(bodeMarkers, bodeReadout));
+    right->addWidget(m_step, 1);
+    right->addLayout(labelRow(stepMarkers, stepReadout));
+    auto* panes = new QHBoxLayout;
+    panes->addLayout(left, 0);
+    panes->addLayout(right, 1);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* save =
+        addButton(buttons, QStringLiteral("&Save Plots..."), QStringLiteral("savePlots"), this);
+    QPushButton* copy =
+        addButton(buttons, QStringLiteral("C&opy Figures"), QStringLiteral("copyFigures"), this);
+    m_status->setObjectName(QStringLiteral("status"));
+    buttons->addWidget(m_status, 1);
+    QPushButton* close =
+        addButton(buttons, QStringLiteral("C&lose"), QStringLiteral("close"), this);
+    connect(save, &QPushButton::clicked, this, &LoopAnalysisWindow::askAndSavePlots);
+    connect(copy, &QPushButton::clicked, this, &LoopAnalysisWindow::copyFigures);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_banner);
+    layout->addLayout(panes, 1);
+    layout->addLayout(buttons);
+
+    connect(m_inputs, &LoopInputsPanel::valuesChanged, this, &LoopAnalysisWindow::analyse);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &LoopAnalysisWindow::helpRequested);
+
+    showBanner(Banner::NoDesign);
+    resize(kInitialSize);
+}
+
+void LoopAnalysisWindow::showDesign(const CalculatorDesign& design) {
+    m_design = design;
+    m_summary->setText(designSummary(design));
+    showBanner(Banner::None);
+    const core::LoopParameters loop = core::loopParametersOf(design.clock, design.design);
+    // Filling the fields analyses the parts as shown.
+    m_inputs->setDesignedParts(loop.resistanceOhms, loop.capacitanceFarads,
+                               loop.parallelCapacitanceFarads);
+}
+
+void LoopAnalysisWindow::showInputsChanged() {
+    showBanner(m_design ? Banner::InputsChanged : Banner::NoDesign);
+}
+
+void LoopAnalysisWindow::showBanner(Banner banner) {
+    m_banner->setText(
+        fromView(banner == Banner::NoDesign ? core::kNoDesignText : core::kInputsChangedText));
+    m_banner->setVisible(banner != Banner::None);
+}
+
+void LoopAnalysisWindow::analyse() {
+    if (!m_design) {
+        return;
+    }
+    const LoopInputsPanel::Values& values = m_inputs->values();
+    core::LoopParameters loop = core::loopParametersOf(m_design->clock, m_design->design);
+    loop.resistanceOhms = values.resistanceOhms;
+    loop.capacitanceFarads = values.capacitanceFarads;
+    loop.parallelCapacitanceFarads = values.parallelCapacitanceFarads;
+    m_analysis = core::analyseLoop(loop, values.tolerances);
+    m_figures->setAnalysis(*m_analysis, lockTimeText(*m_design));
+    showWarnings(m_analysis->warnings);
+    m_bode->showResponse(core::frequencyResponse(loop, m_analysis->nominal, kCurvePoints),
+                         m_analysis->nominal);
+    const double lockTime = m_design->design.lockTimeSeconds;
+    m_step->showResponse(
+        core::stepResponse(loop, StepChartView::timeSpanSeconds(m_analysis->nominal, lockTime),
+                           kCurvePoints),
+        m_analysis->nominal, lockTime, lockTimeText(*m_design));
+    m_status->clear();
+}
+
+void LoopAnalysisWindow::showWarnings(const std::vector<core::LoopWarning>& warnings) {
+    m_warnings->clear();
+    if (warnings.empty()) {
+        m_warnings->addItem(
+            new QListWidgetItem(style()->standardIcon(QStyle::SP_MessageBoxInformation),
+                                fromView(core::kNoWarningsText)));
+        return;
+    }
+    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const core::LoopWarning warning : warnings) {
+        auto* item = new QListWidgetItem(
+            icon, QString::fromUtf8(core::warningMessage(warning).data(),
+                                    static_cast<qsizetype>(core::warningMessage(warning).size())));
+        const std::string_view code = core::warningCode(warning);
+        item->setData(Qt::UserRole,
+                      QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+        m_warnings->addItem(item);
+    }
+}
+
+QString LoopAnalysisWindow::figuresText() const {
+    if (!m_design || !m_analysis) {
+        return {};
+    }
+    const LoopInputsPanel::Values& values = m_inputs->values();
+    QStringList lines;
+    lines << QStringLiteral("Loop analysis: ") + designSummary(*m_design).replace(u'\n', u' ');
+    lines << QStringLiteral(
+                 "Parts analysed: R %1, C %2, Cp %3; tolerance R ±%4 %, C and Cp ±%5 "
+                 "%, gain ±%6 %")
+                 .arg(
+                     formatPartValue(values.resistanceOhms, core::Quantity::Resistance),
+                     formatPartValue(values.capacitanceFarads, core::Quantity::Capacitance),
+                     formatPartValue(values.parallelCapacitanceFarads, core::Quantity::Capacitance))
+                 .arg(values.tolerances.resistancePct)
+                 .arg(values.tolerances.capacitancePct)
+                 .arg(values.tolerances.gainPct);
+    lines << m_figures->toText();
+    if (m_analysis->warnings.empty()) {
+        lines << QStringLiteral("Warnings: none");
+    }
+    for (const core::LoopWarning warning : m_analysis->warnings) {
+        lines << QStringLiteral("Warning %1: %2")
+                     .arg(QString::fromStdString(std::string(core::warningCode(warning))),
+                          QString::fromStdString(std::string(core::warningMessage(warning))));
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void LoopAnalysisWindow::copyFigures() {
+    const QString text = figuresText();
+    if (text.isEmpty()) {
+        m_status->setText(QStringLiteral("Nothing to copy yet."));
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    m_status->setText(QStringLiteral("Figures copied to the clipboard."));
+}
+
+bool LoopAnalysisWindow::savePlots(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const bool svg = info.suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+    const QString base = info.dir().filePath(info.completeBaseName());
+    const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const QString bodePath = base + QStringLiteral("-bode") + suffix;
+    const QString stepPath = base + QStringLiteral("-step") + suffix;
+    const bool written =
+        svg ? writeSvg(m_bode, bodePath, QStringLiteral("Bode plot of the open loop")) &&
+                  writeSvg(m_step, stepPath, QStringLiteral("Step response"))
+            : m_bode->grab().save(bodePath, "PNG") && m_step->grab().save(stepPath, "PNG");
+    m_status->setText(written
+                          ? QStringLiteral("Saved %1 and %2.")
+                                .arg(QFileInfo(bodePath).fileName(), QFileInfo(stepPath).fileName())
+                          : QStringLiteral("Could not write %1.").arg(bodePath));
+    return written;
+}
+
+void LoopAnalysisWindow::askAndSavePlots() {
+    QString filter;
+    QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Plots"), QStringLiteral("loop-analysis.png"),
+        QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)"), &filter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        fileName += filter.startsWith(QStringLiteral("SVG")) ? QStringLiteral(".svg")
+                                                             : QStringLiteral(".png");
+    }
+    if (!savePlots(fileName)) {
+        QMessageBox::warning(this, QStringLiteral("Save Plots"), m_status->text());
+    }
+}

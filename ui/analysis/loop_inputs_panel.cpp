@@ -1,0 +1,182 @@
+#include "ui/analysis/loop_inputs_panel.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/engineering_value.h"
+#include "core/loop_inputs.h"
+#include "ui/analysis/engineering_units.h"
+
+namespace {
+
+const QString kBadFieldStyle = QStringLiteral("QLineEdit { border: 2px solid #c62828; }");
+
+std::optional<double> fromReading(const core::FieldReading& reading, QString& problem) {
+    problem = QString::fromStdString(reading.reason);
+    return reading.value;
+}
+
+std::optional<double> readPart(const QString& text, core::Quantity quantity, QString& problem) {
+    return fromReading(core::readPartField(text.toStdString(), quantity), problem);
+}
+
+std::optional<double> readPercent(const QString& text, QString& problem) {
+    return fromReading(core::readPercentField(text.toStdString()), problem);
+}
+
+QString percentText(double value) {
+    return QString::fromStdString(core::percentText(value));
+}
+
+}  // namespace
+
+LoopInputsPanel::LoopInputsPanel(QWidget* parent) : QWidget(parent) {
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("inputsProblem"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #c62828;"));
+    m_message->hide();
+
+    auto* parts = new QGroupBox(QStringLiteral("Parts"), this);
+    auto* partsForm = new QFormLayout(parts);
+    const auto part = [](core::Quantity quantity) {
+        return [quantity](const QString& text, QString& problem) {
+            return readPart(text, quantity, problem);
+        };
+    };
+    partsForm->addRow(
+        QStringLiteral("&R"),
+        addField(R, QStringLiteral("partR"), QStringLiteral("R"), QStringLiteral("Resistor R"),
+                 part(core::Quantity::Resistance), &m_values.resistanceOhms));
+    partsForm->addRow(
+        QStringLiteral("&C"),
+        addField(C, QStringLiteral("partC"), QStringLiteral("C"), QStringLiteral("Capacitor C"),
+                 part(core::Quantity::Capacitance), &m_values.capacitanceFarads));
+    partsForm->addRow(
+        QStringLiteral("C&p"),
+        addField(Cp, QStringLiteral("partCp"), QStringLiteral("Cp"), QStringLiteral("Capacitor Cp"),
+                 part(core::Quantity::Capacitance), &m_values.parallelCapacitanceFarads));
+    m_reset = new QPushButton(QStringLiteral("Reset to &design"), parts);
+    m_reset->setObjectName(QStringLiteral("resetToDesign"));
+    m_reset->setEnabled(false);
+    partsForm->addRow(m_reset);
+    connect(m_reset, &QPushButton::clicked, this, &LoopInputsPanel::resetToDesign);
+
+    auto* tolerances = new QGroupBox(QStringLiteral("Tolerance ± %"), this);
+    auto* tolerancesForm = new QFormLayout(tolerances);
+    const core::Tolerances defaults{};
+    tolerancesForm->addRow(
+        QStringLiteral("R&esistor"),
+        addField(TolR, QStringLiteral("toleranceR"), QStringLiteral("R tolerance"),
+                 QStringLiteral("Resistor tolerance in percent"), readPercent,
+                 &m_values.tolerances.resistancePct));
+    tolerancesForm->addRow(
+        QStringLiteral("C&apacitors"),
+        addField(TolC, QStringLiteral("toleranceC"), QStringLiteral("C, Cp tolerance"),
+                 QStringLiteral("Capacitor tolerance in percent, C and Cp"), readPercent,
+                 &m_values.tolerances.capacitancePct));
+    tolerancesForm->addRow(
+        QStringLiteral("&Gain"),
+        addField(TolGain, QStringLiteral("toleranceGain"), QStringLiteral("Gain tolerance"),
+                 QStringLiteral("Loop gain tolerance in percent"), readPercent,
+                 &m_values.tolerances.gainPct));
+    m_fields[TolR].edit->setText(percentText(defaults.resistancePct));
+    m_fields[TolC].edit->setText(percentText(defaults.capacitancePct));
+    m_fields[TolGain].edit->setText(percentText(defaults.gainPct));
+
+    // Without a design there are no parts to edit.
+    for (FieldId id : {R, C, Cp}) {
+        m_fields[id].edit->setEnabled(false);
+    }
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(parts);
+    groups->addWidget(tolerances);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(groups);
+    layout->addWidget(m_message);
+}
+
+QLineEdit* LoopInputsPanel::addField(FieldId id, const QString& objectName,
+                                     const QString& shortName, const QString& accessibleName,
+                                     Reader read, double* target) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(objectName);
+    edit->setAccessibleName(accessibleName);
+    m_fields[id] = Field{edit, shortName, std::move(read), target, {}};
+    connect(edit, &QLineEdit::textChanged, this, [this, id] { onEdited(id); });
+    return edit;
+}
+
+void LoopInputsPanel::setDesignedParts(double resistanceOhms, double capacitanceFarads,
+                                       double parallelCapacitanceFarads) {
+    m_designedTexts = {formatPartValue(resistanceOhms, core::Quantity::Resistance),
+                       formatPartValue(capacitanceFarads, core::Quantity::Capacitance),
+                       formatPartValue(parallelCapacitanceFarads, core::Quantity::Capacitance)};
+    m_reset->setEnabled(true);
+    resetToDesign();
+}
+
+void LoopInputsPanel::resetToDesign() {
+    m_filling = true;
+    for (FieldId id : {R, C, Cp}) {
+        Field& field = m_fields[id];
+        field.edit->setEnabled(true);
+        field.edit->setText(m_designedTexts[id]);
+        readField(field);
+    }
+    m_filling = false;
+    showProblems();
+    emit valuesChanged();
+}
+
+void LoopInputsPanel::onEdited(FieldId id) {
+    if (m_filling) {
+        return;
+    }
+    const bool good = readField(m_fields[id]);
+    showProblems();
+    if (good) {
+        emit valuesChanged();
+    }
+}
+
+bool LoopInputsPanel::readField(Field& field) {
+    const QString text = field.edit->text();
+    QString problem;
+    const std::optional<double> value =
+        text.trimmed().isEmpty() ? std::nullopt : field.read(text, problem);
+    if (value) {
+        *field.target = *value;
+        field.problem.clear();
+    } else {
+        field.problem = QString::fromStdString(core::fieldProblem(
+            field.shortName.toStdString(), text.toStdString(), problem.toStdString()));
+    }
+    const bool good = value.has_value();
+    field.edit->setStyleSheet(good ? QString() : kBadFieldStyle);
+    field.edit->setToolTip(field.problem);
+    field.edit->setAccessibleDescription(field.problem);
+    return good;
+}
+
+void LoopInputsPanel::showProblems() {
+    const QString message = problem();
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
+}
+
+QString LoopInputsPanel::problem() const {
+    for (const Field& field : m_fields) {
+        if (!field.problem.isEmpty()) {
+            return field.problem;
+        }
+    }
+    return {};
+}
