@@ -1,5 +1,6 @@
 #include "core/analysis_texts.h"
 
+#include "core/decimal_prefix.h"
 #include "core/design_report.h"
 #include "core/number_conversion.h"
 
@@ -17,21 +18,7 @@ namespace {
 constexpr int kSignificantDigits = 4;
 constexpr int kPartDigits = 15;
 
-struct PrefixEntry {
-    int exponent;
-    std::string_view symbol;
-};
-
-constexpr std::array<PrefixEntry, 8> kPrefixes{{
-    {-12, "p"},
-    {-9, "n"},
-    {-6, "µ"},
-    {-3, "m"},
-    {0, ""},
-    {3, "k"},
-    {6, "M"},
-    {9, "G"},
-}};
+constexpr std::span<const DecimalPrefix> kPrefixes = decimalPrefixes(-12, 9);
 
 constexpr std::array<FigurePresentation, kFigureCount> kPresentation{{
     {Figure::NaturalFrequency, "Natural frequency fn", DisplayUnit::Hertz},
@@ -116,7 +103,7 @@ std::string quantityText(double value, DisplayUnit unit) {
 }
 
 SiPrefix siPrefixFor(double magnitude) {
-    const PrefixEntry& prefix = kPrefixes[prefixIndexFor(decimalExponentOf(std::abs(magnitude)))];
+    const DecimalPrefix& prefix = kPrefixes[prefixIndexFor(decimalExponentOf(std::abs(magnitude)))];
     return {std::pow(10.0, prefix.exponent), prefix.symbol};
 }
 
@@ -134,7 +121,7 @@ std::string partValueText(double value, Quantity quantity) {
         digits.pop_back();
     }
 
-    const PrefixEntry& prefix = kPrefixes[prefixIndexFor(exponent)];
+    const DecimalPrefix& prefix = kPrefixes[prefixIndexFor(exponent)];
     const int integerDigits = exponent - prefix.exponent + 1;
     std::string number;
     if (integerDigits <= 0) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/decimal_prefix.h"
 #include "core/loop_analysis.h"
 #include "core/number_conversion.h"
 
@@ -18,24 +19,6 @@ constexpr int kSignificantDigits = 4;
 
 // Labels end here, so that the values form a column in a fixed-width font.
 constexpr std::size_t kValueColumn = 24;
-
-struct Prefix {
-    int exponent;
-    std::string_view symbol;
-};
-
-constexpr std::array<Prefix, 10> kPrefixes{{
-    {-15, "f"},
-    {-12, "p"},
-    {-9, "n"},
-    {-6, "µ"},
-    {-3, "m"},
-    {0, ""},
-    {3, "k"},
-    {6, "M"},
-    {9, "G"},
-    {12, "T"},
-}};
 
 // A finite value rounded once to kSignificantDigits: its digits without sign or point, and the
 // decimal exponent of the first digit.
@@ -105,10 +88,11 @@ std::string engineeringText(double value, std::string_view unit) {
     const RoundedDecimal rounded =
         value == 0.0 ? RoundedDecimal{false, "0", 0} : roundToSignificant(value);
     const int wanted = static_cast<int>(std::floor(rounded.exponent / 3.0)) * 3;
-    const int exponent = std::clamp(wanted, kPrefixes.front().exponent, kPrefixes.back().exponent);
+    const int exponent =
+        std::clamp(wanted, kDecimalPrefixes.front().exponent, kDecimalPrefixes.back().exponent);
     const auto prefix =
-        std::find_if(kPrefixes.begin(), kPrefixes.end(),
-                     [exponent](const Prefix& p) { return p.exponent == exponent; });
+        std::find_if(kDecimalPrefixes.begin(), kDecimalPrefixes.end(),
+                     [exponent](const DecimalPrefix& p) { return p.exponent == exponent; });
     std::string text = placePoint(rounded, rounded.exponent - exponent + 1);
     text += ' ';
     text += prefix->symbol;

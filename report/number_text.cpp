@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/decimal_prefix.h"
 #include "core/number_conversion.h"
 
 namespace report {
@@ -28,22 +29,7 @@ double readBack(const std::string& text) {
     return value;
 }
 
-struct Prefix {
-    int exponent;
-    std::string_view text;
-};
-
-constexpr std::array<Prefix, 9> kPrefixes{{
-    {-15, "f"},
-    {-12, "p"},
-    {-9, "n"},
-    {-6, "\xC2\xB5"},
-    {-3, "m"},
-    {0, ""},
-    {3, "k"},
-    {6, "M"},
-    {9, "G"},
-}};
+constexpr std::span<const core::DecimalPrefix> kPrefixes = core::decimalPrefixes(-15, 9);
 
 }  // namespace
 
@@ -75,9 +61,10 @@ std::string engineeringText(double value, std::string_view unit) {
             exponent -= 3;
         }
     }
-    for (const Prefix& prefix : kPrefixes) {
+    for (const core::DecimalPrefix& prefix : kPrefixes) {
         if (prefix.exponent == exponent) {
-            return withUnit(significantDigits(value / std::pow(10.0, exponent)), prefix.text, unit);
+            return withUnit(significantDigits(value / std::pow(10.0, exponent)), prefix.symbol,
+                            unit);
         }
     }
     return significantText(value, unit);
