@@ -25,7 +25,8 @@ double loopFrequency(double referenceMHz, StabilityMargin margin);
 FilterDesign designFilter(const DesignInputs& inputs, const ClockFrequencies& clock,
                           const DeviceConstants& constants);
 
-// The same design with another exponential, to measure what the choice changes.
+// The same design with another exponential: only bench/exp_design_compare calls it, to measure
+// what core::exp changes against the C library's exp over every design.
 using Exponential = double (*)(double);
 FilterDesign designFilterWith(Exponential exponential, const DesignInputs& inputs,
                               const ClockFrequencies& clock, const DeviceConstants& constants);
