@@ -14,8 +14,7 @@ QAccessibleInterface* analysisFactory(const QString& className, QObject* object)
     if (className == QLatin1String("LoopAnalysisWindow")) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     }
-    if (className == QLatin1String("BodeChartView") ||
-        className == QLatin1String("StepChartView")) {
+    if (object->inherits("LoopChartView")) {
         return new QAccessibleWidget(widget, QAccessible::Chart);
     }
     return nullptr;

@@ -154,10 +154,10 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     auto* bodeReadout = plotLabel(QStringLiteral("bodeReadout"), this);
     auto* stepMarkers = plotLabel(QStringLiteral("stepMarkers"), this);
     auto* stepReadout = plotLabel(QStringLiteral("stepReadout"), this);
-    connect(m_bode, &BodeChartView::markersChanged, bodeMarkers, &QLabel::setText);
-    connect(m_bode, &BodeChartView::readoutChanged, bodeReadout, &QLabel::setText);
-    connect(m_step, &StepChartView::markersChanged, stepMarkers, &QLabel::setText);
-    connect(m_step, &StepChartView::readoutChanged, stepReadout, &QLabel::setText);
+    connect(m_bode, &LoopChartView::markersChanged, bodeMarkers, &QLabel::setText);
+    connect(m_bode, &LoopChartView::readoutChanged, bodeReadout, &QLabel::setText);
+    connect(m_step, &LoopChartView::markersChanged, stepMarkers, &QLabel::setText);
+    connect(m_step, &LoopChartView::readoutChanged, stepReadout, &QLabel::setText);
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_summary);

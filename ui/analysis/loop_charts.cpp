@@ -66,22 +66,6 @@ void setVerticalLine(QLineSeries* series, double x, double low, double high) {
     series->replace(QList<QPointF>{{x, low}, {x, high}});
 }
 
-void prepareChart(QChartView* view, const QString& title) {
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFocusPolicy(Qt::StrongFocus);
-    QChart* chart = view->chart();
-    chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-}
-
-// The markers' values are also the plot's accessible description.
-template <class View>
-void announceMarkers(View* view, const QString& text) {
-    view->setAccessibleDescription(text);
-    emit view->markersChanged(text);
-}
-
 // The curve's point nearest to abscissa x; the curves are sorted by x. None for an empty curve.
 std::optional<QPointF> nearestPoint(const QList<QPointF>& curve, double x) {
     if (curve.isEmpty()) {
@@ -100,29 +84,40 @@ std::optional<QPointF> nearestPoint(const QList<QPointF>& curve, double x) {
     return x - before->x() <= after->x() - x ? *before : *after;
 }
 
-template <class View>
-void reportReadout(View* view, const QPoint& position, const QString& text) {
-    QToolTip::showText(view->viewport()->mapToGlobal(position), text, view);
-    emit view->readoutChanged(text);
-}
-
-// Where the pointer is in the chart's own coordinates, or nothing outside its plot area.
-std::optional<QPointF> plotPosition(QChartView* view, const QPoint& position) {
-    const QPointF inChart = view->chart()->mapFromScene(view->mapToScene(position));
-    if (!view->chart()->plotArea().contains(inChart)) {
-        return std::nullopt;
-    }
-    return inChart;
-}
-
 }  // namespace
 
+LoopChartView::LoopChartView(const QString& title, QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::StrongFocus);
+    chart()->setTitle(title);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+    viewport()->setMouseTracking(true);
+}
+
+void LoopChartView::announceMarkers(const QString& text) {
+    setAccessibleDescription(text);
+    emit markersChanged(text);
+}
+
+void LoopChartView::mouseMoveEvent(QMouseEvent* event) {
+    QChartView::mouseMoveEvent(event);
+    const QPoint position = event->position().toPoint();
+    const QPointF inChart = chart()->mapFromScene(mapToScene(position));
+    if (!chart()->plotArea().contains(inChart)) {
+        return;
+    }
+    if (const std::optional<QString> text = readoutAt(inChart)) {
+        QToolTip::showText(viewport()->mapToGlobal(position), *text, this);
+        emit readoutChanged(*text);
+    }
+}
+
 BodeChartView::BodeChartView(QWidget* parent)
-    : QChartView(parent),
+    : LoopChartView(QStringLiteral("Open loop (Bode plot)"), parent),
       m_frequencyAxis(new QLogValueAxis),
       m_magnitudeAxis(new QValueAxis),
       m_phaseAxis(new QValueAxis) {
-    prepareChart(this, QStringLiteral("Open loop (Bode plot)"));
     QChart* plot = chart();
     m_frequencyAxis->setBase(10.0);
     m_frequencyAxis->setLabelFormat(QStringLiteral("%g"));
@@ -152,15 +147,13 @@ BodeChartView::BodeChartView(QWidget* parent)
     attach(m_phase, m_frequencyAxis, m_phaseAxis);
     attach(m_phaseReference, m_frequencyAxis, m_phaseAxis);
     attach(m_phaseMargin, m_frequencyAxis, m_phaseAxis);
-
-    viewport()->setMouseTracking(true);
 }
 
 void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points,
                                  const core::LoopFigures& figures) {
     if (points.size() < 2) {
         clearSeries(chart());
-        announceMarkers(this, {});
+        announceMarkers({});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.crossoverHz);
@@ -199,30 +192,24 @@ void BodeChartView::showResponse(const std::vector<core::FrequencyPoint>& points
     // The margin is the phase's distance above −180° at the crossover.
     setVerticalLine(m_phaseMargin, crossover, kPhaseReferenceDeg,
                     kPhaseReferenceDeg + figures.phaseMarginDeg);
-    announceMarkers(this, QString::fromStdString(core::bodeMarkersText(figures)));
+    announceMarkers(QString::fromStdString(core::bodeMarkersText(figures)));
 }
 
-void BodeChartView::mouseMoveEvent(QMouseEvent* event) {
-    QChartView::mouseMoveEvent(event);
-    const QPoint position = event->position().toPoint();
-    const std::optional<QPointF> inChart = plotPosition(this, position);
-    if (!inChart) {
-        return;
-    }
-    const double x = chart()->mapToValue(*inChart, m_magnitude).x();
+std::optional<QString> BodeChartView::readoutAt(const QPointF& inChart) const {
+    const double x = chart()->mapToValue(inChart, m_magnitude).x();
     const std::optional<QPointF> magnitude = nearestPoint(m_magnitude->points(), x);
     const std::optional<QPointF> phase = nearestPoint(m_phase->points(), x);
     if (!magnitude || !phase) {
-        return;
+        return std::nullopt;
     }
-    reportReadout(this, position,
-                  QString::fromStdString(core::bodeReadoutText(magnitude->x() * m_frequencyScale,
-                                                               magnitude->y(), phase->y())));
+    return QString::fromStdString(
+        core::bodeReadoutText(magnitude->x() * m_frequencyScale, magnitude->y(), phase->y()));
 }
 
 StepChartView::StepChartView(QWidget* parent)
-    : QChartView(parent), m_timeAxis(new QValueAxis), m_outputAxis(new QValueAxis) {
-    prepareChart(this, QStringLiteral("Step response"));
+    : LoopChartView(QStringLiteral("Step response"), parent),
+      m_timeAxis(new QValueAxis),
+      m_outputAxis(new QValueAxis) {
     QChart* plot = chart();
     m_timeAxis->setLabelFormat(QStringLiteral("%g"));
     m_outputAxis->setTitleText(QStringLiteral("Output (final value = 1)"));
@@ -248,25 +235,15 @@ StepChartView::StepChartView(QWidget* parent)
     for (QAbstractSeries* series : plot->series()) {
         attach(series, m_timeAxis, m_outputAxis);
     }
-
-    viewport()->setMouseTracking(true);
 }
 
-void StepChartView::mouseMoveEvent(QMouseEvent* event) {
-    QChartView::mouseMoveEvent(event);
-    const QPoint position = event->position().toPoint();
-    const std::optional<QPointF> inChart = plotPosition(this, position);
-    if (!inChart) {
-        return;
-    }
+std::optional<QString> StepChartView::readoutAt(const QPointF& inChart) const {
     const std::optional<QPointF> point =
-        nearestPoint(m_response->points(), chart()->mapToValue(*inChart, m_response).x());
+        nearestPoint(m_response->points(), chart()->mapToValue(inChart, m_response).x());
     if (!point) {
-        return;
+        return std::nullopt;
     }
-    reportReadout(
-        this, position,
-        QString::fromStdString(core::stepReadoutText(point->x() * m_timeScale, point->y())));
+    return QString::fromStdString(core::stepReadoutText(point->x() * m_timeScale, point->y()));
 }
 
 double StepChartView::timeSpanSeconds(const core::LoopFigures& figures, double lockTimeSeconds) {
@@ -278,7 +255,7 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
                                  const QString& lockTimeText) {
     if (points.size() < 2) {
         clearSeries(chart());
-        announceMarkers(this, {});
+        announceMarkers({});
         return;
     }
     const SiPrefix prefix = siPrefixFor(figures.settlingTimeSeconds);
@@ -312,6 +289,6 @@ void StepChartView::showResponse(const std::vector<core::TimePoint>& points,
     // linear loop's settling; then the text says so instead of squeezing the response.
     const double lockTime = lockTimeSeconds / m_timeScale;
     setVerticalLine(m_lockTime, lockTime, m_outputAxis->min(), m_outputAxis->max());
-    announceMarkers(this, QString::fromStdString(core::stepMarkersText(
-                              figures, lockTimeText.toStdString(), lockTime > axisEnd)));
+    announceMarkers(QString::fromStdString(
+        core::stepMarkersText(figures, lockTimeText.toStdString(), lockTime > axisEnd)));
 }

@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/loop_analysis.h"
@@ -11,21 +12,16 @@ class QLogValueAxis;
 class QValueAxis;
 class QAreaSeries;
 
-// The two plots of the loop analysis. Both draw the engine's curves and mark its figures; neither
+// The plots of the loop analysis. Each draws the engine's curves and marks its figures; none
 // computes anything of its own. The legends name the markers and markersChanged gives their values
 // as text (a legend relaid out on every edit would cost more than a frame allows). Moving the
 // pointer over the plot area reports the curves' values at the pointer's abscissa as a tooltip and
 // through readoutChanged.
-
-// The open loop's Bode plot: magnitude (dB, left axis) and phase (°, right axis) over a
-// logarithmic frequency axis, with the crossover and the phase margin marked.
-class BodeChartView : public QChartView {
+class LoopChartView : public QChartView {
     Q_OBJECT
 
 public:
-    explicit BodeChartView(QWidget* parent = nullptr);
-    void showResponse(const std::vector<core::FrequencyPoint>& points,
-                      const core::LoopFigures& figures);
+    LoopChartView(const QString& title, QWidget* parent);
 
 signals:
     void markersChanged(const QString& text);
@@ -33,6 +29,25 @@ signals:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The curves' values at a point of the plot area, in the chart's own coordinates; nothing
+    // where there is no curve to read.
+    virtual std::optional<QString> readoutAt(const QPointF& inChart) const = 0;
+    // The markers' values in words, which are also the plot's accessible description.
+    void announceMarkers(const QString& text);
+};
+
+// The open loop's Bode plot: magnitude (dB, left axis) and phase (°, right axis) over a
+// logarithmic frequency axis, with the crossover and the phase margin marked.
+class BodeChartView : public LoopChartView {
+    Q_OBJECT
+
+public:
+    explicit BodeChartView(QWidget* parent = nullptr);
+    void showResponse(const std::vector<core::FrequencyPoint>& points,
+                      const core::LoopFigures& figures);
+
+protected:
+    std::optional<QString> readoutAt(const QPointF& inChart) const override;
 
 private:
     QLogValueAxis* m_frequencyAxis;
@@ -49,7 +64,7 @@ private:
 
 // The step response: the output frequency after a step of the reference, normalised to its final
 // value, with the ±1 % band, the settling time and the calculator's lock-time estimate.
-class StepChartView : public QChartView {
+class StepChartView : public LoopChartView {
     Q_OBJECT
 
 public:
@@ -61,12 +76,8 @@ public:
     // calculator's lock-time estimate too unless that lies more than ten times further out.
     static double timeSpanSeconds(const core::LoopFigures& figures, double lockTimeSeconds);
 
-signals:
-    void markersChanged(const QString& text);
-    void readoutChanged(const QString& text);
-
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
+    std::optional<QString> readoutAt(const QPointF& inChart) const override;
 
 private:
     QValueAxis* m_timeAxis;
