@@ -18,20 +18,31 @@ fi
 program=${1:-build/ui/torvo-pll-filter}
 out=${2:-docs/screenshot.png}
 analysis_out=${3:-docs/analysis.png}
-display=:${SCREENSHOT_DISPLAY:-97}
+finder_out=${FINDER_SCREENSHOT:-docs/finder.png}
+first_display=${SCREENSHOT_DISPLAY:-97}
+
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+
+# A private Xvfb with a window manager and the calculator on it; sets DISPLAY and `window`.
+# Arguments: the display number, the screen's size, then any further Xvfb options.
+start_calculator() {
+    local display=:$1 size=$2
+    shift 2
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp "$@" &
+    pids+=($!)
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+    "$program" &
+    pids+=($!)
+    window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
+}
 
 # Black root window, so that trimming the screen leaves just the two windows.
-Xvfb "$display" -screen 0 1640x880x24 -br -nolisten tcp &
-xvfb=$!
-trap 'kill $app $wm $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
-"$program" &
-app=$!
-window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
+start_calculator "$first_display" 1640x880 -br
 xdotool windowactivate --sync "$window" windowmove --sync "$window" 8 40
 sleep 0.3
 # Tab from "Calculate" to the oscillator field, then to SYNR (over the bus field and REFDV).
@@ -53,20 +64,7 @@ echo "wrote $analysis_out"
 # docs/finder.png: the register finder, on a screen of its own wide enough for its table. The
 # calculator holds the worked example's 8 MHz; Ctrl+R opens the finder and 24 MHz is typed as the
 # target.
-finder_out=${FINDER_SCREENSHOT:-docs/finder.png}
-finder_display=:$((${SCREENSHOT_DISPLAY:-97} + 1))
-finder_xvfb='' finder_wm='' finder_app=''
-trap 'kill $finder_app $finder_wm $finder_xvfb $app $wm $xvfb 2>/dev/null || true' EXIT
-Xvfb "$finder_display" -screen 0 1200x600x24 -nolisten tcp &
-finder_xvfb=$!
-export DISPLAY=$finder_display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-finder_wm=$!
-sleep 0.5
-"$program" &
-finder_app=$!
-window=$(xdotool search --sync --name "Torvo PLL Filter Calculator")
+start_calculator $((first_display + 1)) 1200x600
 xdotool windowactivate --sync "$window" windowmove --sync "$window" 20 20
 sleep 0.3
 xdotool key --window "$window" Tab
