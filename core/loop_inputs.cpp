@@ -6,7 +6,9 @@ namespace core {
 
 namespace {
 
+// At 100 % a part at its lower end would vanish.
 constexpr double kMaxTolerancePct = 100.0;
+constexpr std::string_view kPercentReason = "must be a percentage from 0 to below 100.";
 
 std::string_view partReason(ReadError error, Quantity quantity) {
     const bool resistance = quantity == Quantity::Resistance;
@@ -52,11 +54,17 @@ FieldReading readPercentField(std::string_view text) {
     const char* end = number.data() + number.size();
     const auto result = readDecimal(number.data(), end, value);
     const bool plain = number.find_first_of("iInN") == std::string_view::npos;
-    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end ||
-        !(value >= 0.0 && value < kMaxTolerancePct)) {
-        return {std::nullopt, "must be a percentage from 0 to below 100."};
+    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end) {
+        return {std::nullopt, std::string(kPercentReason)};
     }
-    return {value, {}};
+    return readPercentValue(value);
+}
+
+FieldReading readPercentValue(double percent) {
+    if (!(percent >= 0.0 && percent < kMaxTolerancePct)) {
+        return {std::nullopt, std::string(kPercentReason)};
+    }
+    return {percent, {}};
 }
 
 std::string percentText(double percent) {

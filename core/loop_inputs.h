@@ -20,8 +20,12 @@ struct FieldReading {
 // A part in engineering notation, by parseEngineeringValue.
 FieldReading readPartField(std::string_view text, Quantity quantity);
 
-// A percentage from 0 to below 100, with or without the sign: "5", "2.5", "10 %".
+// A tolerance in percent, from 0 to below 100, with or without the sign and blanks around it:
+// "5", "2.5", "10 %", " 12.5 ". The window, the page and torvo-pll all read a tolerance text
+// here, so that they accept and refuse the same texts with the same words.
 FieldReading readPercentField(std::string_view text);
+// The same range check for a tolerance given as a number (a JSON number in a batch line).
+FieldReading readPercentValue(double percent);
 
 // A tolerance as its field shows it: "5", "2.5".
 std::string percentText(double percent);

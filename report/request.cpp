@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/engineering_value.h"
+#include "core/loop_inputs.h"
 #include "core/number_conversion.h"
 
 namespace report {
@@ -40,8 +41,6 @@ constexpr std::array kSolveInputs{kBus, kOsc, kWithin, kMargin, kSeries, kTop};
 
 constexpr int kMaxRefdv = 15;
 constexpr int kMaxSynr = 63;
-// At 100 % a part at its lower end would vanish.
-constexpr double kToleranceLimitPct = 100.0;
 constexpr double kMaxWithinPct = 100.0;
 
 std::string shortened(std::string text) {
@@ -286,14 +285,23 @@ double readTolerance(const InputReader& reader, const InputInfo& info, double de
     if (value == nullptr) {
         return defaultPct;
     }
-    const std::optional<double> percent = plainNumber(*value);
-    if (!percent) {
-        reader.refuse(info, *value, "is not a tolerance in percent (0 to below 100)");
+    core::FieldReading percent{std::nullopt, {}};
+    if (value->is_number()) {
+        percent = core::readPercentValue(value->get<double>());
+    } else if (value->is_string()) {
+        percent = core::readPercentField(value->get_ref<const std::string&>());
+    } else {
+        percent = core::readPercentField({});
     }
-    if (!(*percent >= 0.0 && *percent < kToleranceLimitPct)) {
-        reader.refuse(info, *value, "is out of range (0 to below 100 percent)");
+    if (!percent.value) {
+        // The window's words, without the full stop that no message here ends with.
+        std::string_view reason = percent.reason;
+        if (reason.ends_with('.')) {
+            reason.remove_suffix(1);
+        }
+        reader.refuse(info, *value, reason);
     }
-    return *percent;
+    return *percent.value;
 }
 
 double readTargetBus(const InputReader& reader) {
