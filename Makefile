@@ -67,7 +67,13 @@ build: deps-run $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/ui/torvo-pll-filter
 
-test: deps-test format-check test-plain test-web test-windows test-sanitize test-fuzz
+# The stages one after the other, each with its time as it ends, so that a slow one shows.
+TEST_STAGES := format-check test-plain test-web test-windows test-sanitize test-fuzz
+test: deps-test
+	@total=$$(date +%s); for stage in $(TEST_STAGES); do \
+	  start=$$(date +%s); $(MAKE) --no-print-directory $$stage || exit 1; \
+	  echo "== $$stage passed in $$(( $$(date +%s) - start )) s"; \
+	done; echo "== make test passed in $$(( $$(date +%s) - total )) s"
 
 test-plain: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
