@@ -23,6 +23,24 @@ float marginFactor(StabilityMargin margin) {
     return 2000.0f;
 }
 
+double estimateLockTimeWith(Exponential exponential, const ClockFrequencies& clock,
+                            const DeviceConstants& constants, double capacitanceFarads,
+                            double resistanceOhms) {
+    const double baseMHz = constants.vcoBaseMHz;
+    const double slope = constants.vcoGainMHzPerVolt;
+    const double acquisition = constants.acquisitionMicroAmps;
+    const double tracking = constants.trackingMicroAmps;
+
+    // The estimate has always used the VCO frequency narrowed to single precision.
+    const double vcoNarrowed = static_cast<float>(clock.vcoMHz);
+    const double controlVolts = exponential((vcoNarrowed - baseMHz) / slope);
+    const double chargingSeconds =
+        (((2.5 - controlVolts) * capacitanceFarads) * 1.1) / ((-acquisition) * 1e-6);
+    const double settlingSeconds =
+        (((acquisition - tracking) * resistanceOhms) * capacitanceFarads) / tracking;
+    return chargingSeconds + settlingSeconds;
+}
+
 }  // namespace
 
 double loopFrequency(double referenceMHz, StabilityMargin margin) {
@@ -64,24 +82,6 @@ FilterDesign designFilterWith(Exponential exponential, const DesignInputs& input
 double estimateLockTime(const ClockFrequencies& clock, const DeviceConstants& constants,
                         double capacitanceFarads, double resistanceOhms) {
     return estimateLockTimeWith(core::exp, clock, constants, capacitanceFarads, resistanceOhms);
-}
-
-double estimateLockTimeWith(Exponential exponential, const ClockFrequencies& clock,
-                            const DeviceConstants& constants, double capacitanceFarads,
-                            double resistanceOhms) {
-    const double baseMHz = constants.vcoBaseMHz;
-    const double slope = constants.vcoGainMHzPerVolt;
-    const double acquisition = constants.acquisitionMicroAmps;
-    const double tracking = constants.trackingMicroAmps;
-
-    // The estimate has always used the VCO frequency narrowed to single precision.
-    const double vcoNarrowed = static_cast<float>(clock.vcoMHz);
-    const double controlVolts = exponential((vcoNarrowed - baseMHz) / slope);
-    const double chargingSeconds =
-        (((2.5 - controlVolts) * capacitanceFarads) * 1.1) / ((-acquisition) * 1e-6);
-    const double settlingSeconds =
-        (((acquisition - tracking) * resistanceOhms) * capacitanceFarads) / tracking;
-    return chargingSeconds + settlingSeconds;
 }
 
 }  // namespace core

@@ -36,8 +36,5 @@ FilterDesign designFilterWith(Exponential exponential, const DesignInputs& input
 // the tracking current leaves, t2. The design's own lockTimeSeconds is this for its C and R.
 double estimateLockTime(const ClockFrequencies& clock, const DeviceConstants& constants,
                         double capacitanceFarads, double resistanceOhms);
-double estimateLockTimeWith(Exponential exponential, const ClockFrequencies& clock,
-                            const DeviceConstants& constants, double capacitanceFarads,
-                            double resistanceOhms);
 
 }  // namespace core
