@@ -38,7 +38,6 @@ FilterDesign designFilterWith(Exponential exponential, const DesignInputs& input
                               const ClockFrequencies& clock, const DeviceConstants& constants) {
     const double baseMHz = constants.vcoBaseMHz;
     const double slope = constants.vcoGainMHzPerVolt;
-    const double acquisition = constants.acquisitionMicroAmps;
     const double tracking = constants.trackingMicroAmps;
     const int n = clock.loopDivision;
 
@@ -55,18 +54,34 @@ FilterDesign designFilterWith(Exponential exponential, const DesignInputs& input
     double resistance = std::sqrt((n * 3.24) / (gain * capacitance));
     roundResistor(resistance, inputs.series);
 
-    // The lock-time estimate has always used the VCO frequency narrowed to single precision.
+    design.capacitanceFarads = capacitance;
+    design.resistanceOhms = resistance;
+    design.lockTimeSeconds =
+        estimateLockTimeWith(exponential, clock, constants, capacitance, resistance);
+    return design;
+}
+
+double estimateLockTime(const ClockFrequencies& clock, const DeviceConstants& constants,
+                        double capacitanceFarads, double resistanceOhms) {
+    return estimateLockTimeWith(core::exp, clock, constants, capacitanceFarads, resistanceOhms);
+}
+
+double estimateLockTimeWith(Exponential exponential, const ClockFrequencies& clock,
+                            const DeviceConstants& constants, double capacitanceFarads,
+                            double resistanceOhms) {
+    const double baseMHz = constants.vcoBaseMHz;
+    const double slope = constants.vcoGainMHzPerVolt;
+    const double acquisition = constants.acquisitionMicroAmps;
+    const double tracking = constants.trackingMicroAmps;
+
+    // The estimate has always used the VCO frequency narrowed to single precision.
     const double vcoNarrowed = static_cast<float>(clock.vcoMHz);
     const double controlVolts = exponential((vcoNarrowed - baseMHz) / slope);
     const double chargingSeconds =
-        (((2.5 - controlVolts) * capacitance) * 1.1) / ((-acquisition) * 1e-6);
+        (((2.5 - controlVolts) * capacitanceFarads) * 1.1) / ((-acquisition) * 1e-6);
     const double settlingSeconds =
-        (((acquisition - tracking) * resistance) * capacitance) / tracking;
-
-    design.capacitanceFarads = capacitance;
-    design.resistanceOhms = resistance;
-    design.lockTimeSeconds = chargingSeconds + settlingSeconds;
-    return design;
+        (((acquisition - tracking) * resistanceOhms) * capacitanceFarads) / tracking;
+    return chargingSeconds + settlingSeconds;
 }
 
 }  // namespace core

@@ -31,4 +31,13 @@ using Exponential = double (*)(double);
 FilterDesign designFilterWith(Exponential exponential, const DesignInputs& inputs,
                               const ClockFrequencies& clock, const DeviceConstants& constants);
 
+// The lock-time estimate for a fitted C and R: the time the acquisition current takes to charge
+// C from 2.5 V to the target's control voltage (with 10 % to spare), t1, plus the settling time
+// the tracking current leaves, t2. The design's own lockTimeSeconds is this for its C and R.
+double estimateLockTime(const ClockFrequencies& clock, const DeviceConstants& constants,
+                        double capacitanceFarads, double resistanceOhms);
+double estimateLockTimeWith(Exponential exponential, const ClockFrequencies& clock,
+                            const DeviceConstants& constants, double capacitanceFarads,
+                            double resistanceOhms);
+
 }  // namespace core

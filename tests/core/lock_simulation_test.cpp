@@ -1,0 +1,398 @@
+#include "core/lock_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/lock_filter_step.h"
+#include "core/lock_phase.h"
+#include "core/loop_analysis.h"
+
+namespace {
+
+constexpr double kStopVolts = 1.8221188003905089;  // e^0.6
+
+// The calculator's worked example: 8 MHz, REFDV 0, SYNR 2, Medium, E24 (R 5100 ohms, C 2.2 nF).
+struct Example {
+    core::ClockFrequencies clock;
+    core::FilterDesign design;
+};
+
+Example designed(float oscillatorMHz, int refdv, int synr,
+                 core::StabilityMargin margin = core::StabilityMargin::Medium) {
+    const core::ClockFrequencies clock = core::computeClock(oscillatorMHz, refdv, synr);
+    const core::DesignInputs inputs{oscillatorMHz, refdv, synr, margin, core::ResistorSeries::E24};
+    return {clock, core::designFilter(inputs, clock, core::DeviceConstants{})};
+}
+
+core::LockInputs workedExample() {
+    const Example example = designed(8.0f, 0, 2);
+    return core::lockInputsOf(example.clock, example.design);
+}
+
+std::string figures(const core::LockResult& r) {
+    std::ostringstream text;
+    text.precision(6);
+    const auto optional = [&text](const std::optional<double>& value) -> std::ostringstream& {
+        if (value) {
+            text << *value;
+        } else {
+            text << "none";
+        }
+        return text;
+    };
+    text << "lock ";
+    optional(r.lockTimeSeconds) << " s, estimate " << r.estimateSeconds << " s, switch ";
+    optional(r.switchTimeSeconds) << " s, VCO start ";
+    optional(r.vcoStartTimeSeconds)
+        << " s, peak " << r.peakVcoMHz << " MHz, overshoot " << r.overshootPct << " %, events "
+        << r.events << ", slips " << r.cycleSlips.reference << "/" << r.cycleSlips.feedback << "/"
+        << r.cycleSlips.whileStopped;
+    return text.str();
+}
+
+// The two filter equations by the classical Runge–Kutta method with steps far below τ.
+core::FilterState integrated(const core::FilterParts& parts, core::FilterState state, double amps,
+                             double seconds) {
+    const auto slope = [&](const core::FilterState& s) {
+        const double through = (s.controlVolts - s.capacitorVolts) / parts.resistanceOhms;
+        return core::FilterState{(amps - through) / parts.parallelCapacitanceFarads,
+                                 through / parts.capacitanceFarads};
+    };
+    const auto plus = [](const core::FilterState& s, const core::FilterState& d, double h) {
+        return core::FilterState{s.controlVolts + h * d.controlVolts,
+                                 s.capacitorVolts + h * d.capacitorVolts};
+    };
+    const int steps = 200000;
+    const double h = seconds / steps;
+    for (int i = 0; i < steps; ++i) {
+        const core::FilterState k1 = slope(state);
+        const core::FilterState k2 = slope(plus(state, k1, h / 2.0));
+        const core::FilterState k3 = slope(plus(state, k2, h / 2.0));
+        const core::FilterState k4 = slope(plus(state, k3, h));
+        state = {state.controlVolts + h / 6.0 *
+                                          (k1.controlVolts + 2.0 * k2.controlVolts +
+                                           2.0 * k3.controlVolts + k4.controlVolts),
+                 state.capacitorVolts + h / 6.0 *
+                                            (k1.capacitorVolts + 2.0 * k2.capacitorVolts +
+                                             2.0 * k3.capacitorVolts + k4.capacitorVolts)};
+    }
+    return state;
+}
+
+TEST(LockFilterStep, FollowsTheFilterEquations) {
+    const core::FilterParts parts{5100.0, 2.2e-9, 0.22e-9};  // τ ≈ 1.02 µs
+    struct Case {
+        double amps;
+        core::FilterState start;
+        double seconds;
+    };
+    const Case cases[] = {
+        {-38.5e-6, {2.5, 2.5}, 0.3e-6},   // acquisition, drawn out
+        {38.5e-6, {1.2, 1.4}, 4.0e-6},    // acquisition, pushed in, across several τ
+        {-3.5e-6, {1.13, 1.10}, 2.0e-9},  // a tracking pulse far shorter than τ
+        {3.5e-6, {1.10, 1.13}, 1.25e-7},  // tracking, one reference period
+        {0.0, {1.30, 1.12}, 3.0e-6},      // no current: v and vC settle on their mean
+    };
+    const core::FilterConstants filter = core::filterConstantsOf(parts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.amps) + " A for " + std::to_string(c.seconds) + " s");
+        const core::FilterState closed =
+            core::FilterStep(filter, c.start, c.amps).stateAt(c.seconds);
+        const core::FilterState stepped = integrated(parts, c.start, c.amps, c.seconds);
+        EXPECT_NEAR(closed.controlVolts, stepped.controlVolts, 1e-12);
+        EXPECT_NEAR(closed.capacitorVolts, stepped.capacitorVolts, 1e-12);
+    }
+}
+
+// f(v(s)) summed by the composite Simpson rule in long double on many panels, split where the
+// VCO stops or starts (found by bisection on v) and where the exponential term has died away.
+double simpsonPhase(const core::FilterStep& step, const core::VcoLaw& law, double horizon) {
+    const auto frequency = [&](long double s) {
+        return static_cast<long double>(law.frequencyMHz(step.voltage(static_cast<double>(s))));
+    };
+    std::vector<double> bounds{0.0};
+    const int probes = 4096;
+    for (int i = 0; i < probes; ++i) {
+        double lo = horizon * i / probes;
+        double hi = horizon * (i + 1) / probes;
+        const bool stoppedAtLo = step.voltage(lo) >= law.stopVolts;
+        if (stoppedAtLo == (step.voltage(hi) >= law.stopVolts)) {
+            continue;
+        }
+        for (int k = 0; k < 200; ++k) {
+            const double mid = lo + (hi - lo) / 2.0;
+            if (mid <= lo || mid >= hi) {
+                break;
+            }
+            ((step.voltage(mid) >= law.stopVolts) == stoppedAtLo ? lo : hi) = mid;
+        }
+        bounds.push_back(hi);
+    }
+    if (64.0 * step.tauSeconds() < horizon) {
+        bounds.push_back(64.0 * step.tauSeconds());
+        std::sort(bounds.begin(), bounds.end());
+    }
+    bounds.push_back(horizon);
+    long double sum = 0.0L;
+    const int panels = 20000;
+    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+        const long double a = bounds[b];
+        const long double h = (bounds[b + 1] - a) / panels;
+        long double piece = frequency(a) + frequency(a + panels * h);
+        for (int i = 1; i < panels; ++i) {
+            piece += (i % 2 == 1 ? 4.0L : 2.0L) * frequency(a + i * h);
+        }
+        sum += piece * h / 3.0L;
+    }
+    return static_cast<double>(sum);
+}
+
+TEST(LockPhase, MatchesAFineQuadratureAcrossTheStop) {
+    const core::VcoLaw law = core::vcoLawOf(core::DeviceConstants{});
+    EXPECT_NEAR(law.stopVolts, kStopVolts, 1e-15);
+    struct Case {
+        core::FilterParts parts;
+        double amps;
+        core::FilterState start;
+        double horizon;
+    };
+    const Case cases[] = {
+        // v falls through the stop voltage: the VCO starts part way.
+        {{5100.0, 2.2e-9, 0.22e-9}, -38.5e-6, {1.9, 1.9}, 20e-6},
+        // A pump pulse in lock, with τ long against it.
+        {{5100.0, 2.2e-9, 0.22e-9}, -3.5e-6, {1.1275, 1.13}, 3e-9},
+        // τ short against the step: the exponential dies early and v ramps on.
+        {{100.0, 1e-6, 1e-8}, 38.5e-6, {1.2, 1.3}, 2e-3},
+        // No current, v relaxing towards the mean from far off: quadrature, then a series.
+        {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {0.5, 1.5}, 5e-6},
+        {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {1.2, 1.25}, 1.25e-7},
+        // v rises through the stop voltage and the VCO stands still from there on.
+        {{5100.0, 2.2e-9, 0.22e-9}, 38.5e-6, {1.7, 1.75}, 30e-6},
+    };
+    for (const Case& c : cases) {
+        const core::FilterConstants constants = core::filterConstantsOf(c.parts);
+        const core::FilterStep step(constants, c.start, c.amps);
+        const core::VoltageRange range = core::rangeOver(step, c.horizon, step.voltage(c.horizon));
+        const core::PhaseStep phase(step, law, c.horizon, range);
+        const double expected = simpsonPhase(step, law, c.horizon);
+        SCOPED_TRACE(std::to_string(c.amps) + " A, " + std::to_string(c.horizon) + " s");
+        EXPECT_NEAR(phase.integral(0.0, c.horizon), expected, 1e-12 * expected);
+        // Split anywhere, the pieces add up to the whole.
+        const double cut = 0.37 * c.horizon;
+        EXPECT_NEAR(phase.integral(0.0, cut) + phase.integral(cut, c.horizon), expected,
+                    1e-12 * expected);
+    }
+}
+
+// Relocking from 0.1 % below with a window wide enough to track from the start, the loop is
+// linear enough for the closed-loop step response of the same loop (the tracking current's gain)
+// to describe the VCO's frequency, averaged per reference period, to within fc / fref: the
+// detector samples the phase once a period.
+TEST(LockSimulation, FollowsTheLinearLoopsStepResponse) {
+    for (const core::StabilityMargin margin :
+         {core::StabilityMargin::Low, core::StabilityMargin::Medium}) {
+        const Example example = designed(8.0f, 0, 2, margin);
+        const core::LoopParameters loop = core::loopParametersOf(example.clock, example.design);
+        const core::LoopFigures figures = core::analyseLoop(loop);
+        core::LockInputs inputs = core::lockInputsOf(example.clock, example.design);
+        inputs.start = core::relockFromBus(example.clock.busMHz * 0.999);
+        inputs.switchWindowPct = 1.0;
+        inputs.spanSeconds = 1.5 * figures.settlingTimeSeconds;
+        const core::LockResult result = core::simulateLock(inputs);
+        ASSERT_EQ(result.end, core::LockEnd::SpanEnded);
+        EXPECT_EQ(result.switchTimeSeconds, 0.0);
+        EXPECT_EQ(result.lockTimeSeconds, 0.0);
+
+        const std::size_t periods = result.trajectory.size();
+        ASSERT_EQ(static_cast<std::int64_t>(periods), result.referencePeriods);
+        const double referenceHz = example.clock.referenceMHz * 1e6;
+        const int perPeriod = 16;
+        const std::vector<core::TimePoint> curve =
+            core::stepResponse(loop, static_cast<double>(periods) / referenceHz,
+                               static_cast<int>(periods) * perPeriod + 1);
+        const double startMHz = inputs.start.oldVcoMHz;
+        const double targetMHz = example.clock.vcoMHz;
+        const double allowed = figures.crossoverHz / referenceHz;
+        double worst = 0.0;
+        for (std::size_t k = 0; k < periods; ++k) {
+            // Simpson's rule over the period.
+            double sum = 0.0;
+            for (int j = 0; j <= perPeriod; ++j) {
+                const double weight = j == 0 || j == perPeriod ? 1.0 : (j % 2 == 1 ? 4.0 : 2.0);
+                sum += weight * curve[k * perPeriod + j].output;
+            }
+            const double linear = sum / (3.0 * perPeriod);
+            const double simulated =
+                (result.trajectory[k].averageVcoMHz - startMHz) / (targetMHz - startMHz);
+            worst = std::max(worst, std::abs(simulated - linear));
+        }
+        SCOPED_TRACE("worst " + std::to_string(worst) + " of " + std::to_string(allowed));
+        EXPECT_LT(worst, allowed);
+    }
+}
+
+TEST(LockSimulation, LocksTheWorkedExampleFromPowerUp) {
+    const core::LockResult result = core::simulateLock(workedExample());
+    SCOPED_TRACE(figures(result));
+    std::cout << "[ FIGURES  ] " << figures(result) << '\n';
+    ASSERT_EQ(result.end, core::LockEnd::SpanEnded);
+    ASSERT_TRUE(result.lockTimeSeconds);
+    EXPECT_NEAR(result.estimateSeconds, 1.98472e-4, 1e-9);
+    EXPECT_GT(*result.ratioToEstimate, 1.0 / 3.0);
+    EXPECT_LT(*result.ratioToEstimate, 3.0);
+    EXPECT_GT(*result.switchTimeSeconds, *result.vcoStartTimeSeconds);
+    EXPECT_GT(*result.lockTimeSeconds, *result.switchTimeSeconds);
+    EXPECT_EQ(result.referencePeriods, static_cast<std::int64_t>(3.0 * 1.98472e-4 * 8e6));
+    EXPECT_GT(result.cycleSlips.whileStopped, 0);
+    // The period in which v passes e^0.6 is the one in which the VCO starts; before it the
+    // VCO has not moved at all.
+    const double referenceHz = 8e6;
+    const auto startPeriod = static_cast<std::size_t>(*result.vcoStartTimeSeconds * referenceHz);
+    ASSERT_LT(startPeriod + 1, result.trajectory.size());
+    EXPECT_GT(result.trajectory[startPeriod].controlVolts, kStopVolts);
+    EXPECT_LT(result.trajectory[startPeriod + 1].controlVolts, kStopVolts);
+    EXPECT_EQ(result.trajectory[startPeriod - 1].averageVcoMHz, 0.0);
+    EXPECT_GT(result.trajectory[startPeriod + 1].averageVcoMHz, 0.0);
+    EXPECT_EQ(result.trajectory.front().mode, core::LockMode::Acquisition);
+    EXPECT_EQ(result.trajectory.back().mode, core::LockMode::Tracking);
+    EXPECT_FALSE(result.busLimitPassed);
+}
+
+TEST(LockSimulation, RelocksBetweenRegisterSettingsBothWays) {
+    struct Case {
+        int oldSynr;
+        int newSynr;
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 1}}) {
+        const Example example = designed(8.0f, 0, c.newSynr);
+        core::LockInputs inputs = core::lockInputsOf(example.clock, example.design);
+        const core::ClockFrequencies oldClock = core::computeClock(8.0f, 0, c.oldSynr);
+        inputs.start = core::relockFromRegisters(oldClock);
+        const core::LockResult result = core::simulateLock(inputs);
+        SCOPED_TRACE("SYNR " + std::to_string(c.oldSynr) + " to " + std::to_string(c.newSynr) +
+                     ": " + figures(result));
+        ASSERT_TRUE(result.lockTimeSeconds);
+        EXPECT_FALSE(result.vcoStartTimeSeconds);
+        EXPECT_GT(*result.switchTimeSeconds, 0.0);
+        EXPECT_GT(*result.lockTimeSeconds, *result.switchTimeSeconds);
+        const double target = example.clock.vcoMHz;
+        EXPECT_NEAR(result.trajectory.front().averageVcoMHz, oldClock.vcoMHz, 0.01 * target);
+        EXPECT_NEAR(result.trajectory.back().averageVcoMHz, target, 0.01 * target);
+        // The overshoot is the excursion beyond the target, away from where the VCO came from;
+        // coming down, the peak is where it started.
+        if (oldClock.vcoMHz < target) {
+            EXPECT_DOUBLE_EQ(result.overshootMHz, result.peakVcoMHz - target);
+        } else {
+            EXPECT_NEAR(result.peakVcoMHz, oldClock.vcoMHz, 1e-9);
+        }
+    }
+}
+
+TEST(LockSimulation, SaysNotLockedWhenTheSpanIsTooShort) {
+    core::LockInputs inputs = workedExample();
+    inputs.spanSeconds = 100e-6;
+    const core::LockResult result = core::simulateLock(inputs);
+    EXPECT_EQ(result.end, core::LockEnd::SpanEnded);
+    EXPECT_FALSE(result.lockTimeSeconds);
+    EXPECT_FALSE(result.ratioToEstimate);
+    EXPECT_EQ(result.lockReason, core::kNotLockedText);
+    EXPECT_EQ(result.referencePeriods, 800);
+}
+
+TEST(LockSimulation, EndsWithTheSpanWhileTheVcoStandsStill) {
+    core::LockInputs inputs = workedExample();
+    inputs.capacitanceFarads = 1.0;
+    inputs.parallelCapacitanceFarads = 0.1;
+    inputs.spanSeconds = 1e-3;
+    inputs.collectTrajectory = false;
+    const core::LockResult result = core::simulateLock(inputs);
+    EXPECT_EQ(result.end, core::LockEnd::SpanEnded);
+    EXPECT_EQ(result.lockReason, core::kNotLockedText);
+    EXPECT_FALSE(result.vcoStartTimeSeconds);
+    EXPECT_EQ(result.peakVcoMHz, 0.0);
+    EXPECT_TRUE(result.trajectory.empty());
+    // Every reference edge after the first finds UP still set.
+    EXPECT_EQ(result.events, 8000);
+    EXPECT_EQ(result.cycleSlips.reference, 7999);
+    EXPECT_EQ(result.cycleSlips.whileStopped, 7999);
+}
+
+TEST(LockSimulation, RefusesWhatItCannotSimulate) {
+    struct Case {
+        const char* what;
+        void (*change)(core::LockInputs&);
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"span over the period cap", [](core::LockInputs& i) { i.spanSeconds = 1.26; },
+         "The span holds more than 10 million reference periods: shorten it."},
+        {"no span", [](core::LockInputs& i) { i.spanSeconds = 0.0; },
+         "The span must be a finite number of seconds above zero."},
+        {"R not a number", [](core::LockInputs& i) { i.resistanceOhms = std::nan(""); },
+         "R must be a finite number of ohms above zero."},
+        {"C of zero", [](core::LockInputs& i) { i.capacitanceFarads = 0.0; },
+         "C must be a finite number of farads above zero."},
+        {"Cp negative", [](core::LockInputs& i) { i.parallelCapacitanceFarads = -1e-10; },
+         "Cp must be a finite number of farads above zero."},
+        {"τ beyond the doubles",
+         [](core::LockInputs& i) {
+             i.resistanceOhms = 1e300;
+             i.capacitanceFarads = 1e300;
+             i.parallelCapacitanceFarads = 1e300;
+         },
+         "These parts are beyond what the simulation can take: R·C·Cp / (C + Cp) must be a "
+         "finite time above zero."},
+        {"switch window of 100 %", [](core::LockInputs& i) { i.switchWindowPct = 100.0; },
+         "The switch window must be from 0 to below 100 %."},
+        {"tolerance of 0", [](core::LockInputs& i) { i.tolerancePct = 0.0; },
+         "The lock tolerance must be above 0 and below 100 %."},
+        {"old bus over the limit", [](core::LockInputs& i) { i.start = core::relockFromBus(25.5); },
+         "The old bus frequency cannot be above 25 MHz, the device's limit."},
+        {"old registers over the limit",
+         [](core::LockInputs& i) {
+             i.start = core::relockFromRegisters(core::computeClock(8.0f, 0, 3));
+         },
+         "Maximum CPU Bus Frequency is 25MHz!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::LockInputs inputs = workedExample();
+        c.change(inputs);
+        EXPECT_EQ(core::refuseLockInputs(inputs), c.message);
+        const core::LockResult result = core::simulateLock(inputs);
+        EXPECT_EQ(result.end, core::LockEnd::Refused);
+        EXPECT_EQ(result.lockReason, c.message);
+        EXPECT_EQ(result.events, 0);
+    }
+    EXPECT_EQ(core::refuseLockInputs(workedExample()), std::nullopt);
+}
+
+TEST(LockSimulation, StopsWhenTheProgressCallbackSaysSo) {
+    std::vector<double> fractions;
+    const core::LockResult result =
+        core::simulateLock(workedExample(), [&fractions](double fraction) {
+            fractions.push_back(fraction);
+            return fractions.size() < 2;
+        });
+    EXPECT_EQ(result.end, core::LockEnd::Cancelled);
+    EXPECT_EQ(result.lockReason, core::kCancelledText);
+    EXPECT_FALSE(result.lockTimeSeconds);
+    EXPECT_EQ(result.events, 2 * core::kLockProgressEvents);
+    ASSERT_EQ(fractions.size(), 2u);
+    EXPECT_GT(fractions[0], 0.0);
+    EXPECT_GT(fractions[1], fractions[0]);
+    EXPECT_LT(fractions[1], 1.0);
+    // The trajectory keeps only the periods that finished.
+    const double lastEnd = (result.trajectory.back().seconds + 1.0 / 8e6);
+    EXPECT_LE(lastEnd, fractions[1] * result.spanSeconds * (1.0 + 1e-12));
+}
+
+}  // namespace
