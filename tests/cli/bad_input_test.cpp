@@ -121,7 +121,7 @@ TEST(Usage, HelpForEverySubcommandAndTheVersion) {
 
     const std::pair<const char*, const char*> helps[] = {
         {"design", "--series"},   {"analyse", "--tol-gain"}, {"analyze", "--cp"},
-        {"response", "--points"}, {"transient", "--points"},
+        {"response", "--points"}, {"transient", "--points"}, {"lock", "--from-bus"},
     };
     for (const auto& [subcommand, option] : helps) {
         const CliRun help = runCli({subcommand, "--help"});
