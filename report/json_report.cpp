@@ -28,6 +28,12 @@ std::string_view seriesName(core::ResistorSeries series) {
 ordered_json inputsJson(const Evaluation& evaluation) {
     const Request& request = evaluation.request;
     ordered_json inputs = ordered_json::object();
+    // A relock's start is echoed only as it was given, so that a power-up reads back as one.
+    const auto echoGiven = [&inputs](const std::string& key, const auto& value) {
+        if (value) {
+            inputs[key] = *value;
+        }
+    };
     for (const InputInfo& info : inputsOf(request.command)) {
         const std::string key(info.key);
         switch (info.input) {
@@ -68,19 +74,13 @@ ordered_json inputsJson(const Evaluation& evaluation) {
                 inputs[key] = request.points;
                 break;
             case Input::FromRefdv:
-                if (request.lock.fromRefdv) {
-                    inputs[key] = *request.lock.fromRefdv;
-                }
+                echoGiven(key, request.lock.fromRefdv);
                 break;
             case Input::FromSynr:
-                if (request.lock.fromSynr) {
-                    inputs[key] = *request.lock.fromSynr;
-                }
+                echoGiven(key, request.lock.fromSynr);
                 break;
             case Input::FromBus:
-                if (request.lock.fromBusMHz) {
-                    inputs[key] = *request.lock.fromBusMHz;
-                }
+                echoGiven(key, request.lock.fromBusMHz);
                 break;
             case Input::SwitchWindow:
                 inputs[key] = request.lock.switchWindowPct;
