@@ -268,7 +268,7 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
         return reportError(err, {"usage", *conflict});
     }
     if (parsed.batch) {
-        return runBatch(parsed.command, in, out, err, terminal.errorShown);
+        return runBatch(parsed.command, in, out, err, terminal.errorIsTerminal);
     }
     const report::ReportFormat format = parsed.format == "c-header" ? report::ReportFormat::CHeader
                                         : parsed.json               ? report::ReportFormat::Json
@@ -276,7 +276,7 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
                                                                     : report::ReportFormat::Text;
     std::string text;
     try {
-        ProgressLine progress(err, terminal.errorShown);
+        ProgressLine progress(err, terminal.errorIsTerminal);
         text = report::reportOutput(parsed.command, inputs, report::Naming::Option, format,
                                     progress.callback());
     } catch (const report::InputError& error) {

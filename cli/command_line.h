@@ -19,7 +19,7 @@ inline constexpr int kExitUsage = 2;
 // What the program knows of where its output goes; by default nothing, as in a pipe.
 struct Terminal {
     std::size_t helpWidth = 0;  // the help is wrapped to so many columns, or left as it is with 0
-    bool errorShown = false;    // err is a terminal: long runs show their progress there
+    bool errorIsTerminal = false;  // err is a terminal: long runs show their progress there
 };
 
 // args are the arguments after the program name. Results go to out, each error as one line to

@@ -242,7 +242,7 @@ TEST(Lock, ShowsProgressOnlyOnATerminal) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(cli::runTorvoPll(args, in, out, err, {.errorShown = true}), 0);
+    ASSERT_EQ(cli::runTorvoPll(args, in, out, err, {.errorIsTerminal = true}), 0);
     EXPECT_TRUE(err.str().starts_with("\rtorvo-pll: simulating the lock, ")) << err.str();
     EXPECT_TRUE(err.str().ends_with(" \r"));
 
