@@ -1,6 +1,7 @@
 #include "report/json_report.h"
 
 #include "report/curves.h"
+#include "report/lock_report.h"
 
 namespace report {
 
@@ -27,6 +28,12 @@ std::string_view seriesName(core::ResistorSeries series) {
 ordered_json inputsJson(const Evaluation& evaluation) {
     const Request& request = evaluation.request;
     ordered_json inputs = ordered_json::object();
+    // A relock's start is echoed only as it was given, so that a power-up reads back as one.
+    const auto echoGiven = [&inputs](const std::string& key, const auto& value) {
+        if (value) {
+            inputs[key] = *value;
+        }
+    };
     for (const InputInfo& info : inputsOf(request.command)) {
         const std::string key(info.key);
         switch (info.input) {
@@ -65,6 +72,27 @@ ordered_json inputsJson(const Evaluation& evaluation) {
                 break;
             case Input::Points:
                 inputs[key] = request.points;
+                break;
+            case Input::FromRefdv:
+                echoGiven(key, request.lock.fromRefdv);
+                break;
+            case Input::FromSynr:
+                echoGiven(key, request.lock.fromSynr);
+                break;
+            case Input::FromBus:
+                echoGiven(key, request.lock.fromBusMHz);
+                break;
+            case Input::SwitchWindow:
+                inputs[key] = request.lock.switchWindowPct;
+                break;
+            case Input::Tol:
+                inputs[key] = request.lock.lockBandPct;
+                break;
+            case Input::Span:
+                inputs[key] = evaluation.lock->spanSeconds;
+                break;
+            case Input::Trajectory:
+                inputs[key] = request.lock.trajectory;
                 break;
             case Input::Bus:
             case Input::Within:
@@ -169,6 +197,9 @@ ordered_json jsonReport(const Evaluation& evaluation) {
         case Command::Transient:
             report["analysis"] = figuresJson(evaluation.figures);
             report["points"] = curvesJson(evaluation);
+            break;
+        case Command::Lock:
+            addLockJson(report, evaluation);
             break;
     }
     return report;

@@ -84,6 +84,7 @@ TEST_F(CopyDesignTest, CopyDesignPutsTheSummaryOnTheClipboard) {
              "C:                      2.2 nF\n",
              "Cp:                     0.22 nF\n",
              "Approximate lock time:  0.2 ms\n",
+             "Simulated lock time:    218.1 µs from power-up\n",
              "Damping ratio:          0.8603\n",
              "Phase margin:           56.02°\n",
          }) {
