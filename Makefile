@@ -129,8 +129,11 @@ test-windows: windows $(BUILD)/build.ninja
 	  $(BUILD)/tests/cli/cli_end_to_end_tests; status=$$?; \
 	echo "Wine stage: $$(( $$(date +%s) - start )) s"; exit $$status
 
+# -O1 with line tables only: all the sanitizers need for their checks and reports, and half the
+# compile time of -O2 -g.
 test-sanitize:
-	cmake -S . -B $(BUILD_SAN) -G Ninja -DTORVO_SANITIZE=ON -DTORVO_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_SAN) -G Ninja -DTORVO_SANITIZE=ON -DTORVO_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN)
 	cd $(BUILD_SAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE nosanitize
 
