@@ -43,9 +43,10 @@ void BM_LockLongRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LockLongRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The design with the most work per event found in a sweep of oscillators, registers and margins.
+// The design with the most work per event found in a sweep of 800 oscillators, registers and
+// margins (16 MHz, REFDV 0, SYNR 0, High: about 43,000 events).
 void BM_LockCostliestPerEvent(benchmark::State& state) {
-    core::LockInputs inputs = designedFromPowerUp(4.0f, 0, 0, core::StabilityMargin::Medium);
+    core::LockInputs inputs = designedFromPowerUp(16.0f, 0, 0, core::StabilityMargin::High);
     inputs.collectTrajectory = false;
     runLock(state, inputs);
 }

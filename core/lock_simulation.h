@@ -58,8 +58,8 @@
 //    edges can: the divider does not move while the VCO stands still).
 //  - Overshoot for a start exactly at the target is the larger excursion either way.
 //  - A run stopped early (event limit, v leaving (0, 2.5] V, cancelled) gives no lock time; its
-//    reason says why, and the figures cover the time simulated. Its trajectory holds the
-//    periods completed.
+//    reason says why, and the figures cover the time up to its last event. Its trajectory holds
+//    the periods completed.
 //  - The dynamics between events use the C library's exp, expm1 and log (reproducible to far
 //    better than 1e-9, not bit for bit across platforms); core::exp gives the thresholds and the
 //    estimate their bits.

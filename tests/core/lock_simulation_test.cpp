@@ -325,6 +325,38 @@ TEST(LockSimulation, EndsWithTheSpanWhileTheVcoStandsStill) {
     EXPECT_EQ(result.cycleSlips.whileStopped, 7999);
 }
 
+// A Cp of a femtofarad lets the pump's drop across R reach Cp at once: a tracking pulse through
+// 1 MΩ lifts v 3.5 V above vC, and an acquisition pulse through 5.1 kΩ into 1 fF pulls v to 0.
+TEST(LockSimulation, StopsWhenTheControlVoltageLeavesItsRange) {
+    struct Case {
+        double oldBusMHz;  // 0: from power-up
+        double resistanceOhms;
+        double capacitanceFarads;
+        core::LockEnd end;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {24.0, 1e6, 1.5e-9, core::LockEnd::VoltageAbove, core::kVoltageAboveText},
+        {0.0, 5100.0, 1e-15, core::LockEnd::VoltageAtZero, core::kVoltageAtZeroText},
+    };
+    for (const Case& c : cases) {
+        const Example example = designed(8.0f, 0, 1);
+        core::LockInputs inputs = core::lockInputsOf(example.clock, example.design);
+        if (c.oldBusMHz > 0.0) {
+            inputs.start = core::relockFromBus(c.oldBusMHz);
+        }
+        inputs.resistanceOhms = c.resistanceOhms;
+        inputs.capacitanceFarads = c.capacitanceFarads;
+        inputs.parallelCapacitanceFarads = 1e-15;
+        const core::LockResult result = core::simulateLock(inputs);
+        SCOPED_TRACE(figures(result));
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.lockReason, c.reason);
+        EXPECT_FALSE(result.lockTimeSeconds);
+        EXPECT_TRUE(std::isfinite(result.peakVcoMHz));
+    }
+}
+
 TEST(LockSimulation, RefusesWhatItCannotSimulate) {
     struct Case {
         const char* what;
