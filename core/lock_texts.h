@@ -20,6 +20,12 @@ inline constexpr std::string_view kRelockFromBusCaption = "relock from bus";
 inline constexpr std::string_view kOldBusUnitCaption = "MHz";
 inline constexpr std::string_view kSwitchWindowCaption = "Switch window ± %";
 inline constexpr std::string_view kLockBandCaption = "Lock band ± %";
+// The settings' names where a text that does not read is told ("Lock band: “0” must be …").
+inline constexpr std::string_view kOldBusFieldName = "Old bus";
+inline constexpr std::string_view kSwitchWindowFieldName = "Switch window";
+inline constexpr std::string_view kLockBandFieldName = "Lock band";
+// The plot's frequency axis.
+inline constexpr std::string_view kLockBusAxisCaption = "Bus frequency (MHz)";
 // Said wherever the switch time is shown: the model's pump never returns to acquisition.
 inline constexpr std::string_view kOneWaySwitchNote =
     "The pump switches from acquisition to tracking once and never back.";
