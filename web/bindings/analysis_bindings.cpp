@@ -17,6 +17,7 @@
 #include "core/candidate_texts.h"
 #include "core/design_report.h"
 #include "core/finder_query.h"
+#include "core/lock_texts.h"
 #include "core/loop_inputs.h"
 #include "report/request.h"
 #include "report/shown_exports.h"
@@ -118,6 +119,8 @@ val figureRows(const core::LoopAnalysis& analysis, const std::string& lockTime) 
                                                  text(analysis.maximum)}));
         if (info.figure == core::Figure::SettlingTime) {
             rows.set(index++, figureRow(std::string(core::kLockTimeRowName), {lockTime, "", ""}));
+            // Its nominal comes from the page's worker once the simulation has run.
+            rows.set(index++, figureRow(std::string(core::kSimulatedLockRowName), {"", "", ""}));
         }
     }
     return rows;
@@ -163,8 +166,17 @@ val stepPlot(const core::LoopParameters& loop, const core::LoopFigures& figures,
     return plot;
 }
 
+// The parts read, as the lock simulation takes them.
+val partValues(const core::LoopParameters& loop) {
+    val parts = val::object();
+    parts.set("r", loop.resistanceOhms);
+    parts.set("c", loop.capacitanceFarads);
+    parts.set("cp", loop.parallelCapacitanceFarads);
+    return parts;
+}
+
 // The analysis of the shown design with the fields' parts and tolerances: every field's problem,
-// and when all of them read, the figures' texts, the warnings and both plots.
+// and when all of them read, the parts, the figures' texts, the warnings and both plots.
 val analyse(const core::CompletedDesign& shown, const val& texts) {
     const LoopFieldValues read = readLoopFields(texts);
     val result = val::object();
@@ -175,6 +187,7 @@ val analyse(const core::CompletedDesign& shown, const val& texts) {
     }
     const core::LoopParameters loop = partsOf(shown, read);
     const core::LoopAnalysis analysis = core::analyseLoop(loop, tolerancesOf(read));
+    result.set("parts", partValues(loop));
     result.set("figures", figureRows(analysis, lockTimeText(shown)));
     result.set("warnings", warningList(analysis.warnings));
     result.set("bode", bodePlot(loop, analysis.nominal));

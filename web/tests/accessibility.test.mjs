@@ -68,6 +68,13 @@ test("every control has its name, role and value", async () => {
         ["textbox", "Gain tolerance (%)", "0", false],
         ["button", "Download PNG", "", false],
         ["button", "Download PNG", "", false],
+        // The lock simulation's settings and plot.
+        ["radio", "from power-up", true, false],
+        ["radio", "relock from bus", false, false],
+        ["textbox", "relock from bus MHz", "", false],
+        ["textbox", "Switch window ± %", "0", false],
+        ["textbox", "Lock band ± %", "1", false],
+        ["button", "Download PNG", "", false],
         ["button", "Copy Design", "", false],
         ["button", "Copy as C Header", "", false],
         ["button", "Download JSON", "", false],

@@ -81,11 +81,11 @@ test("the worked example's figures and warnings", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const shown = await readAnalysis(page);
     const report = JSON.parse(torvoPll("analyse", "--json", ...workedOptions));
-    assert.equal(shown.figures.length, 11);
+    assert.equal(shown.figures.length, 12);
     assert.deepEqual(shown.figures.map((row) => row[0]), [
         "Natural frequency fn", "Damping ratio ζ", "Crossover fc", "Phase margin", "Bandwidth (−3 dB)",
-        "Peaking", "Overshoot", "Settling time (1 %)", "Calculator's lock time", "Sampling ratio (below 0.5)",
-        "fref / fc"]);
+        "Peaking", "Overshoot", "Settling time (1 %)", "Calculator's lock time", "Simulated lock time",
+        "Sampling ratio (below 0.5)", "fref / fc"]);
     assert.deepEqual(shown.figures[8], ["Calculator's lock time", "0.2 ms", "", ""]);
     const codes = report.warnings.map((warning) => warning.code);
     assert.deepEqual(shown.warnings, codes.length === 0 ? ["none"] : codes);
@@ -137,7 +137,7 @@ test("the plots hold the curves and the markers", async () => {
     await page.close();
 });
 
-test("the two Download PNG buttons are told apart by their plots", async () => {
+test("the Download PNG buttons are told apart by their plots", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const tree = await page.accessibility.snapshot();
     const buttons = [];
@@ -148,7 +148,7 @@ test("the two Download PNG buttons are told apart by their plots", async () => {
         (node.children ?? []).forEach(visit);
     };
     visit(tree);
-    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot"]);
+    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot", "Lock plot"]);
     await page.close();
 });
 

@@ -57,6 +57,16 @@ export function findAnalysisView(root: Document): AnalysisView {
     };
 }
 
+// A field's problem under it, and the field marked while it has one.
+export function markProblem(field: HTMLInputElement, shown: HTMLElement, problem: string): void {
+    shown.textContent = problem;
+    if (problem === "") {
+        field.removeAttribute("aria-invalid");
+    } else {
+        field.setAttribute("aria-invalid", "true");
+    }
+}
+
 // A table row: a header cell naming it, then data cells.
 export function tableRow(header: string, cells: readonly string[]): HTMLTableRowElement {
     const row = document.createElement("tr");
