@@ -22,7 +22,8 @@ function scaled(lengths: readonly number[]): number[] {
     return lengths.map((length) => length * devicePixelRatio);
 }
 
-// Each stretch of one mode as a line along the strip, with the mode's name at its start.
+// Each stretch of one mode as a line along the strip, with the mode's name at its start, or, when
+// the name is longer than a stretch that another follows, ending where the next one begins.
 function drawModes(u: uPlot, names: readonly string[]): void {
     const { ctx, bbox } = u;
     const times = u.data[0];
@@ -31,6 +32,7 @@ function drawModes(u: uPlot, names: readonly string[]): void {
     const y = bbox.top - 5 * devicePixelRatio;
     ctx.save();
     ctx.font = `${12 * devicePixelRatio}px system-ui, sans-serif`;
+    ctx.textAlign = "left";
     ctx.textBaseline = "bottom";
     ctx.fillStyle = ctx.strokeStyle = getComputedStyle(u.root).color;
     ctx.lineWidth = 3 * devicePixelRatio;
@@ -47,7 +49,11 @@ function drawModes(u: uPlot, names: readonly string[]): void {
         ctx.moveTo(from, y);
         ctx.lineTo(to, y);
         ctx.stroke();
-        ctx.fillText(names[mode] ?? "", from + 2 * devicePixelRatio, y - 3 * devicePixelRatio);
+        const name = names[mode] ?? "";
+        const gap = 3 * devicePixelRatio;
+        const width = ctx.measureText(name).width;
+        const fits = index === times.length || width + 2 * gap <= to - from;
+        ctx.fillText(name, Math.max(0, fits ? from + gap : to - gap - width), y - gap);
         start = index;
     }
     ctx.restore();
