@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/progress_line.h"
 #include "report/evaluation.h"
 #include "report/json_report.h"
 
@@ -41,7 +42,8 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
-nlohmann::ordered_json runLine(report::Command command, const std::string& line) {
+nlohmann::ordered_json runLine(report::Command command, const std::string& line,
+                               const core::LockProgress& progress) {
     if (isBlank(line)) {
         throw report::InputError{"empty-line",
                                  "the line is empty; each line must hold one JSON object"};
@@ -60,12 +62,13 @@ nlohmann::ordered_json runLine(report::Command command, const std::string& line)
         throw report::InputError{"invalid-json", "the line must hold one JSON object"};
     }
     return report::jsonReport(
-        report::evaluate(report::readRequest(command, inputs, report::Naming::Key)));
+        report::evaluate(report::readRequest(command, inputs, report::Naming::Key), progress));
 }
 
 }  // namespace
 
-int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err) {
+int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err,
+             bool progressShown) {
     bool anyFailed = false;
     std::string line;
     bool tooLong = false;
@@ -78,7 +81,8 @@ int runBatch(report::Command command, std::istream& in, std::ostream& out, std::
                     "line-too-long",
                     "the line is longer than " + std::to_string(kMaxBatchLineBytes) + " bytes"};
             }
-            result = runLine(command, line);
+            ProgressLine progress(err, progressShown);
+            result = runLine(command, line, progress.callback());
         } catch (const report::InputError& error) {
             result = report::jsonError(error);
             anyFailed = true;

@@ -16,7 +16,9 @@ namespace cli {
 inline constexpr std::size_t kMaxBatchLineBytes = 64 * 1024;
 
 // The exit status: 0 when every line succeeded, 1 when some line failed or the output could not
-// be written (reported on err; reading stops there).
-int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err);
+// be written (reported on err; reading stops there). With progressShown, err is a terminal that
+// shows how far a long lock simulation has got.
+int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err,
+             bool progressShown = false);
 
 }  // namespace cli

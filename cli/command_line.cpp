@@ -10,6 +10,7 @@
 
 #include "cli/batch.h"
 #include "cli/help_text.h"
+#include "cli/progress_line.h"
 #include "report/report_output.h"
 #include "report/request.h"
 
@@ -41,11 +42,20 @@ OptionHelp optionHelp(report::Command command, report::Input input) {
         case report::Input::Series:
             return {"e12|e24", "resistor series (default e24)"};
         case report::Input::R:
+            if (command == report::Command::Lock) {
+                return {"OHMS", "simulate this series resistor instead of the designed one"};
+            }
             return {"OHMS", "analyse this series resistor instead of the designed one (4k7, 5100)"};
         case report::Input::C:
+            if (command == report::Command::Lock) {
+                return {"FARADS", "simulate this series capacitor instead of the designed one"};
+            }
             return {"FARADS",
                     "analyse this series capacitor instead of the designed one (2n2, 220p, 1e-9)"};
         case report::Input::Cp:
+            if (command == report::Command::Lock) {
+                return {"FARADS", "simulate this parallel capacitor (default: the C used / 10)"};
+            }
             return {"FARADS", "analyse this parallel capacitor (default: the C used / 10)"};
         case report::Input::TolR:
             return {"PCT", "resistor tolerance in percent (default 5)"};
@@ -63,6 +73,30 @@ OptionHelp optionHelp(report::Command command, report::Input input) {
                     "pair for --osc, the exact hits for the standard crystals)"};
         case report::Input::Top:
             return {"K", "list the best K candidates (default 10)"};
+        case report::Input::FromRefdv:
+            return {"N",
+                    "relock from this old REFDV, with --from-synr and the same oscillator "
+                    "(default: from power-up)"};
+        case report::Input::FromSynr:
+            return {"N", "relock from this old SYNR, with --from-refdv"};
+        case report::Input::FromBus:
+            return {"MHZ",
+                    "relock from this old bus frequency, above 0 and at most 25 MHz (the "
+                    "old VCO runs at twice it)"};
+        case report::Input::SwitchWindow:
+            return {"PCT",
+                    "switch to the tracking current within this many percent of the target VCO "
+                    "frequency (default 0: at the target)"};
+        case report::Input::Tol:
+            return {"PCT",
+                    "lock band: locked once the VCO stays within this many percent of its "
+                    "target (default 1)"};
+        case report::Input::Span:
+            return {"SECONDS",
+                    "time simulated, such as 1e-4, 100u or 0.5 ms (default: three "
+                    "times the estimate, at least 200 reference periods)"};
+        case report::Input::Trajectory:
+            return {"", "with --json, add the state at every reference period"};
     }
     return {};
 }
@@ -73,7 +107,7 @@ struct Subcommand {
     std::string_view description;
 };
 
-constexpr std::array<Subcommand, 5> kSubcommands{{
+constexpr std::array<Subcommand, 6> kSubcommands{{
     {report::Command::Design, "design", "Design the loop filter and print the calculator's texts"},
     {report::Command::Analyse, "analyse",
      "Analyse the loop with the designed or given parts: figures, tolerance ranges, warnings"},
@@ -83,6 +117,9 @@ constexpr std::array<Subcommand, 5> kSubcommands{{
     {report::Command::Solve, "solve",
      "Find REFDV and SYNR (and the crystal) for a wanted bus frequency, best first, each with its "
      "filter and loop figures"},
+    {report::Command::Lock, "lock",
+     "Simulate the lock edge by edge with the designed or given parts, from power-up or a relock, "
+     "beside the calculator's estimate"},
 }};
 
 // The options of one subcommand, each input kept as the text given.
@@ -93,6 +130,7 @@ struct ParsedOptions {
     std::array<std::string, report::kInputCount> texts;
     bool json = false;
     bool batch = false;
+    bool csv = false;             // lock: the trajectory as CSV
     std::string format = "text";  // design: "text" or "c-header"
 };
 
@@ -106,9 +144,12 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
     for (const report::InputInfo& info : report::inputsOf(subcommand.command)) {
         const OptionHelp help = optionHelp(subcommand.command, info.input);
         std::string& target = parsed.texts.at(static_cast<std::size_t>(info.input));
-        CLI::Option* option =
-            parsed.app->add_option(std::string(info.option), target, std::string(help.description))
-                ->type_name(std::string(help.typeName));
+        const std::string name(info.option);
+        const std::string description(help.description);
+        CLI::Option* option = info.input == report::Input::Trajectory
+                                  ? parsed.app->add_flag(name, description)
+                                  : parsed.app->add_option(name, target, description)
+                                        ->type_name(std::string(help.typeName));
         parsed.inputs.emplace_back(info, option);
     }
     if (subcommand.command == report::Command::Design) {
@@ -118,6 +159,15 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
                          "clock set-up code")
             ->type_name("text|c-header")
             ->check(CLI::IsMember({"text", "c-header"}));
+    }
+    if (subcommand.command == report::Command::Lock) {
+        parsed.app->add_flag("--csv", parsed.csv,
+                             "print the state at every reference period as CSV instead of the "
+                             "summary");
+        parsed.app->footer(
+            "Exit status: 0 done, also when the loop does not lock within the span; 1 the bus or "
+            "the old bus above the limit (or a batch line failed); 2 bad usage or a run the "
+            "simulation cannot take.");
     }
     parsed.app->add_flag("--json", parsed.json, "print one JSON object");
     parsed.app->add_flag("--batch", parsed.batch,
@@ -181,8 +231,22 @@ int finish(std::ostream& out, std::ostream& err, int status) {
     return status;
 }
 
+// The combinations of output options that make no sense, in words; none when they do.
+std::optional<std::string> conflictingOutputs(const ParsedOptions& parsed, bool trajectory) {
+    if (parsed.format == "c-header" && (parsed.json || parsed.batch)) {
+        return "--format c-header cannot be given with --json or --batch";
+    }
+    if (parsed.csv && (parsed.json || parsed.batch)) {
+        return "--csv cannot be given with --json or --batch";
+    }
+    if (trajectory && !parsed.json && !parsed.csv) {
+        return "--trajectory adds the samples to --json (--csv prints them alone)";
+    }
+    return std::nullopt;
+}
+
 int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const Terminal& terminal) {
     nlohmann::json inputs = nlohmann::json::object();
     for (const auto& [info, option] : parsed.inputs) {
         if (option->count() > 0) {
@@ -191,24 +255,30 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
                                                       " cannot be given with --batch, which "
                                                       "reads the inputs from standard input"});
             }
-            inputs[std::string(info.key)] = parsed.texts.at(static_cast<std::size_t>(info.input));
+            if (info.input == report::Input::Trajectory) {
+                inputs[std::string(info.key)] = true;
+            } else {
+                inputs[std::string(info.key)] =
+                    parsed.texts.at(static_cast<std::size_t>(info.input));
+            }
         }
     }
-    const bool cHeader = parsed.format == "c-header";
-    if (cHeader && (parsed.json || parsed.batch)) {
-        return reportError(err, {"usage",
-                                 "--format c-header cannot be given with --json or "
-                                 "--batch"});
+    if (const std::optional<std::string> conflict =
+            conflictingOutputs(parsed, inputs.contains("trajectory"))) {
+        return reportError(err, {"usage", *conflict});
     }
     if (parsed.batch) {
-        return runBatch(parsed.command, in, out, err);
+        return runBatch(parsed.command, in, out, err, terminal.errorShown);
     }
-    const report::ReportFormat format = cHeader       ? report::ReportFormat::CHeader
-                                        : parsed.json ? report::ReportFormat::Json
-                                                      : report::ReportFormat::Text;
+    const report::ReportFormat format = parsed.format == "c-header" ? report::ReportFormat::CHeader
+                                        : parsed.json               ? report::ReportFormat::Json
+                                        : parsed.csv                ? report::ReportFormat::Csv
+                                                                    : report::ReportFormat::Text;
     std::string text;
     try {
-        text = report::reportOutput(parsed.command, inputs, report::Naming::Option, format);
+        ProgressLine progress(err, terminal.errorShown);
+        text = report::reportOutput(parsed.command, inputs, report::Naming::Option, format,
+                                    progress.callback());
     } catch (const report::InputError& error) {
         return reportError(err, error);
     }
@@ -219,7 +289,7 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
 }  // namespace
 
 int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostream& out,
-                std::ostream& err, std::size_t helpWidth) {
+                std::ostream& err, const Terminal& terminal) {
     CLI::App app("Designs and analyses the PLL loop filter of a Torvo microcontroller.",
                  std::string(kProgram));
     app.set_version_flag("--version", TORVO_VERSION);
@@ -247,14 +317,14 @@ int runTorvoPll(std::span<const std::string> args, std::istream& in, std::ostrea
     } catch (const CLI::ParseError& error) {
         std::ostringstream help;
         const int status = app.exit(error, help, err);
-        out << (helpWidth == 0
-                    ? help.str()
-                    : wrappedHelp(help.str(), helpWidth, app.get_formatter()->get_column_width()));
+        out << (terminal.helpWidth == 0 ? help.str()
+                                        : wrappedHelp(help.str(), terminal.helpWidth,
+                                                      app.get_formatter()->get_column_width()));
         return finish(out, err, status == 0 ? kExitSuccess : kExitUsage);
     }
     for (const ParsedOptions& parsed : subcommands) {
         if (parsed.app->parsed()) {
-            return runSubcommand(parsed, in, out, err);
+            return runSubcommand(parsed, in, out, err, terminal);
         }
     }
     return kExitUsage;

@@ -28,6 +28,8 @@ public:
 
     // The width of the terminal or console standard output writes to; 0 when it writes elsewhere.
     std::size_t columns() const;
+    // Whether standard error goes to a terminal or console, where a progress line may be shown.
+    bool errorIsTerminal() const;
 
 private:
     struct Consoles;

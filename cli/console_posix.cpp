@@ -25,6 +25,10 @@ std::size_t StandardStreams::columns() const {
     return size.ws_col;
 }
 
+bool StandardStreams::errorIsTerminal() const {
+    return isatty(STDERR_FILENO) != 0;
+}
+
 }  // namespace cli
 
 #endif

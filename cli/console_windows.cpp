@@ -146,6 +146,10 @@ std::size_t StandardStreams::columns() const {
     return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
+bool StandardStreams::errorIsTerminal() const {
+    return consoles_->err != nullptr;
+}
+
 }  // namespace cli
 
 #endif

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     const cli::StandardStreams streams;
     try {
         const std::vector<std::string> args = cli::commandLineArguments(argc, argv);
-        return cli::runTorvoPll(args, std::cin, std::cout, std::cerr, helpWidth(streams.columns()));
+        return cli::runTorvoPll(args, std::cin, std::cout, std::cerr,
+                                {helpWidth(streams.columns()), streams.errorIsTerminal()});
     } catch (const std::exception& error) {
         std::cerr << "torvo-pll: " << error.what() << '\n';
         return cli::kExitFailure;

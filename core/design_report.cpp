@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/decimal_prefix.h"
+#include "core/lock_simulation.h"
 #include "core/loop_analysis.h"
 #include "core/number_conversion.h"
 
@@ -147,6 +149,29 @@ std::string withUnit(std::string_view number, std::string_view unit) {
     return text;
 }
 
+// A copy must never keep a window waiting, whatever the design: a longer run is left to the
+// command line, which shows its progress.
+constexpr std::int64_t kSummaryLockEvents = 1'000'000;
+
+// The designed parts' lock from power-up with the simulation's default settings.
+std::string simulatedLockText(const DesignRecord& record) {
+    LockInputs inputs = lockInputsOf(record.clock, record.design);
+    inputs.collectTrajectory = false;
+    std::int64_t reports = 0;
+    // Asked after every kLockProgressEvents events: go on only while the next lot stays within.
+    const LockResult lock = simulateLock(inputs, [&reports](double) {
+        return (++reports + 1) * kLockProgressEvents <= kSummaryLockEvents;
+    });
+    // A design the simulation refuses is one whose default span holds too many periods.
+    if (lock.end == LockEnd::Cancelled || lock.end == LockEnd::Refused) {
+        return "not simulated here (too long a run): try torvo-pll lock";
+    }
+    if (!lock.lockTimeSeconds) {
+        return std::string(lock.lockReason);
+    }
+    return engineeringText(*lock.lockTimeSeconds, "s") + " from power-up";
+}
+
 }  // namespace
 
 std::string_view marginName(StabilityMargin margin) {
@@ -191,6 +216,7 @@ std::string designSummary(const DesignRecord& record) {
     appendLine(text, "C", texts.cValue);
     appendLine(text, "Cp", texts.cpValue);
     appendLine(text, "Approximate lock time", withUnit(texts.lockValue, " ms"));
+    appendLine(text, "Simulated lock time", simulatedLockText(record));
 
     const LoopFigures figures = analyseLoop(loopParametersOf(record.clock, record.design));
     text += "\nLoop analysis of these parts at their nominal values:\n";

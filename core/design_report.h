@@ -30,8 +30,9 @@ std::string_view seriesName(ResistorSeries series);
 std::string_view programTitle();
 
 // The inputs, the register values, the bus, reference and VCO frequencies, R, C, Cp and the lock
-// time as the window shows them, then the nominal loop figures of the fitted parts in
-// engineering units and the warnings they raise, one line each.
+// time as the window shows them, the simulated lock time of the parts from power-up (or why there
+// is none), then the nominal loop figures of the fitted parts in engineering units and the
+// warnings they raise, one line each.
 std::string designSummary(const DesignRecord& record);
 
 // A C99 header fragment with an include guard: TORVO_PLL_REFDV and TORVO_PLL_SYNR as unsigned

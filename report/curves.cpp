@@ -13,6 +13,7 @@ template <typename Point>
 struct Column {
     std::string_view name;
     double Point::*value;
+    std::string_view (*word)(const Point&) = nullptr;  // a column of words, where value is null
 };
 
 constexpr std::array<Column<core::FrequencyPoint>, 4> kFrequencyColumns{{
@@ -27,6 +28,19 @@ constexpr std::array<Column<core::TimePoint>, 2> kTimeColumns{{
     {"output", &core::TimePoint::output},
 }};
 
+std::string_view modeName(const core::LockSample& sample) {
+    return core::lockModeName(sample.mode);
+}
+
+constexpr std::array<Column<core::LockSample>, 6> kTrajectoryColumns{{
+    {"time_s", &core::LockSample::seconds},
+    {"control_volts", &core::LockSample::controlVolts},
+    {"capacitor_volts", &core::LockSample::capacitorVolts},
+    {"average_vco_mhz", &core::LockSample::averageVcoMHz},
+    {"phase_error_cycles", &core::LockSample::phaseErrorCycles},
+    {"mode", nullptr, modeName},
+}};
+
 template <typename Point, std::size_t N>
 std::string csv(const std::vector<Point>& points, const std::array<Column<Point>, N>& columns) {
     std::string text;
@@ -36,7 +50,10 @@ std::string csv(const std::vector<Point>& points, const std::array<Column<Point>
     text += '\n';
     for (const Point& point : points) {
         for (std::size_t i = 0; i < N; ++i) {
-            text.append(i == 0 ? "" : ",").append(shortestText(point.*columns[i].value));
+            const Column<Point>& column = columns[i];
+            text.append(i == 0 ? "" : ",")
+                .append(column.value != nullptr ? shortestText(point.*column.value)
+                                                : std::string(column.word(point)));
         }
         text += '\n';
     }
@@ -50,7 +67,11 @@ nlohmann::ordered_json json(const std::vector<Point>& points,
     for (const Point& point : points) {
         nlohmann::ordered_json object;
         for (const Column<Point>& column : columns) {
-            object[std::string(column.name)] = point.*column.value;
+            if (column.value != nullptr) {
+                object[std::string(column.name)] = point.*column.value;
+            } else {
+                object[std::string(column.name)] = column.word(point);
+            }
         }
         list.push_back(std::move(object));
     }
@@ -63,12 +84,18 @@ std::string curvesCsv(const Evaluation& evaluation) {
     if (evaluation.request.command == Command::Transient) {
         return csv(evaluation.timePoints, kTimeColumns);
     }
+    if (evaluation.lock) {
+        return csv(evaluation.lock->trajectory, kTrajectoryColumns);
+    }
     return csv(evaluation.frequencyPoints, kFrequencyColumns);
 }
 
 nlohmann::ordered_json curvesJson(const Evaluation& evaluation) {
     if (evaluation.request.command == Command::Transient) {
         return json(evaluation.timePoints, kTimeColumns);
+    }
+    if (evaluation.lock) {
+        return json(evaluation.lock->trajectory, kTrajectoryColumns);
     }
     return json(evaluation.frequencyPoints, kFrequencyColumns);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/calculator_rules.h"
 #include "report/number_text.h"
 
 namespace report {
@@ -22,6 +23,48 @@ core::LoopParameters analysedLoop(const Request& request, const core::ClockFrequ
         loop.parallelCapacitanceFarads = *request.parallelCapacitanceFarads;
     }
     return loop;
+}
+
+InputError overBusLimit(std::string_view bus, const core::ClockFrequencies& clock) {
+    return {"bus-over-limit",
+            std::string(core::kBusLimitMessage) + " (the " + std::string(bus) + " would be " +
+                core::formatBusFrequency(clock.busMHz) + " MHz)",
+            false};
+}
+
+core::LockStart lockStart(const Request& request) {
+    const LockSettings& lock = request.lock;
+    if (lock.fromBusMHz) {
+        return core::relockFromBus(*lock.fromBusMHz);
+    }
+    if (!lock.fromRefdv) {
+        return core::powerUpStart();
+    }
+    const core::ClockFrequencies old =
+        core::computeClock(request.inputs.oscillatorMHz, *lock.fromRefdv, *lock.fromSynr);
+    if (core::isOverBusLimit(old)) {
+        throw overBusLimit("old bus", old);
+    }
+    return core::relockFromRegisters(old);
+}
+
+core::LockResult simulatedLock(const Evaluation& evaluation, const core::LockProgress& progress) {
+    const LockSettings& settings = evaluation.request.lock;
+    core::LockInputs inputs;
+    inputs.clock = evaluation.clock;
+    inputs.resistanceOhms = evaluation.loop.resistanceOhms;
+    inputs.capacitanceFarads = evaluation.loop.capacitanceFarads;
+    inputs.parallelCapacitanceFarads = evaluation.loop.parallelCapacitanceFarads;
+    inputs.start = evaluation.lockStart;
+    inputs.switchWindowPct = settings.switchWindowPct;
+    inputs.tolerancePct = settings.lockBandPct;
+    inputs.spanSeconds = settings.spanSeconds;
+    inputs.collectTrajectory = settings.trajectory;
+    core::LockResult result = core::simulateLock(inputs, progress);
+    if (result.end == core::LockEnd::Refused) {
+        throw InputError{"cannot-simulate", withoutFullStop(result.lockReason)};
+    }
+    return result;
 }
 
 std::string noCandidateMessage(const Request& request) {
@@ -64,7 +107,7 @@ Evaluation solved(const Request& request) {
 
 }  // namespace
 
-Evaluation evaluate(const Request& request) {
+Evaluation evaluate(const Request& request, const core::LockProgress& progress) {
     if (request.command == Command::Solve) {
         return solved(request);
     }
@@ -73,10 +116,7 @@ Evaluation evaluate(const Request& request) {
     const core::DesignInputs& inputs = request.inputs;
     evaluation.clock = core::computeClock(inputs.oscillatorMHz, inputs.refdv, inputs.synr);
     if (core::isOverBusLimit(evaluation.clock)) {
-        throw InputError{"bus-over-limit",
-                         "Maximum CPU Bus Frequency is 25MHz! (the bus would be " +
-                             core::formatBusFrequency(evaluation.clock.busMHz) + " MHz)",
-                         false};
+        throw overBusLimit("bus", evaluation.clock);
     }
     evaluation.design = core::designFilter(inputs, evaluation.clock, core::DeviceConstants{});
     // The window formats the bus text after Calculate from its single-precision copy.
@@ -101,6 +141,10 @@ Evaluation evaluate(const Request& request) {
             evaluation.figures = core::analyseLoop(evaluation.loop);
             evaluation.timePoints =
                 core::stepResponse(evaluation.loop, evaluation.figures, request.points);
+            break;
+        case Command::Lock:
+            evaluation.lockStart = lockStart(request);
+            evaluation.lock = simulatedLock(evaluation, progress);
             break;
     }
     return evaluation;

@@ -1,6 +1,7 @@
 #include "report/json_report.h"
 
 #include "report/curves.h"
+#include "report/lock_report.h"
 
 namespace report {
 
@@ -65,6 +66,33 @@ ordered_json inputsJson(const Evaluation& evaluation) {
                 break;
             case Input::Points:
                 inputs[key] = request.points;
+                break;
+            case Input::FromRefdv:
+                if (request.lock.fromRefdv) {
+                    inputs[key] = *request.lock.fromRefdv;
+                }
+                break;
+            case Input::FromSynr:
+                if (request.lock.fromSynr) {
+                    inputs[key] = *request.lock.fromSynr;
+                }
+                break;
+            case Input::FromBus:
+                if (request.lock.fromBusMHz) {
+                    inputs[key] = *request.lock.fromBusMHz;
+                }
+                break;
+            case Input::SwitchWindow:
+                inputs[key] = request.lock.switchWindowPct;
+                break;
+            case Input::Tol:
+                inputs[key] = request.lock.lockBandPct;
+                break;
+            case Input::Span:
+                inputs[key] = evaluation.lock->spanSeconds;
+                break;
+            case Input::Trajectory:
+                inputs[key] = request.lock.trajectory;
                 break;
             case Input::Bus:
             case Input::Within:
@@ -169,6 +197,9 @@ ordered_json jsonReport(const Evaluation& evaluation) {
         case Command::Transient:
             report["analysis"] = figuresJson(evaluation.figures);
             report["points"] = curvesJson(evaluation);
+            break;
+        case Command::Lock:
+            addLockJson(report, evaluation);
             break;
     }
     return report;

@@ -11,9 +11,10 @@
 namespace report {
 
 // inputs, clock, design, texts; analyse adds analysis, tolerance and warnings, response and
-// transient add analysis and points. The inputs echo uses the batch keys, so that it reads back
-// as a batch line giving the same result. solve gives target_mhz and its candidates, each with
-// refdv, synr, osc_mhz, bus_mhz, error_ppm, clock, design, texts, analysis and warnings.
+// transient add analysis and points, lock its parameters, summary and trajectory (lock_report.h).
+// The inputs echo uses the batch keys, so that it reads back as a batch line giving the same
+// result. solve gives target_mhz and its candidates, each with refdv, synr, osc_mhz, bus_mhz,
+// error_ppm, clock, design, texts, analysis and warnings.
 nlohmann::ordered_json jsonReport(const Evaluation& evaluation);
 
 // {"error": {"code": …, "message": …}}

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/engineering_value.h"
+#include "core/lock_fields.h"
 #include "core/loop_inputs.h"
 #include "core/number_conversion.h"
 
@@ -32,12 +33,22 @@ constexpr InputInfo kPoints{Input::Points, "points", "--points"};
 constexpr InputInfo kBus{Input::Bus, "bus", "--bus"};
 constexpr InputInfo kWithin{Input::Within, "within", "--within"};
 constexpr InputInfo kTop{Input::Top, "top", "--top"};
+constexpr InputInfo kFromRefdv{Input::FromRefdv, "from_refdv", "--from-refdv"};
+constexpr InputInfo kFromSynr{Input::FromSynr, "from_synr", "--from-synr"};
+constexpr InputInfo kFromBus{Input::FromBus, "from_bus", "--from-bus"};
+constexpr InputInfo kSwitchWindow{Input::SwitchWindow, "switch_window", "--switch-window"};
+constexpr InputInfo kTol{Input::Tol, "tol", "--tol"};
+constexpr InputInfo kSpan{Input::Span, "span", "--span"};
+constexpr InputInfo kTrajectory{Input::Trajectory, "trajectory", "--trajectory"};
 
 constexpr std::array kDesignInputs{kOsc, kRefdv, kSynr, kMargin, kSeries};
 constexpr std::array kAnalyseInputs{kOsc, kRefdv, kSynr, kMargin, kSeries, kR,
                                     kC,   kCp,    kTolR, kTolC,   kTolGain};
 constexpr std::array kCurveInputs{kOsc, kRefdv, kSynr, kMargin, kSeries, kR, kC, kCp, kPoints};
 constexpr std::array kSolveInputs{kBus, kOsc, kWithin, kMargin, kSeries, kTop};
+constexpr std::array kLockInputs{kOsc, kRefdv, kSynr,      kMargin,   kSeries,  kR,
+                                 kC,   kCp,    kFromRefdv, kFromSynr, kFromBus, kSwitchWindow,
+                                 kTol, kSpan,  kTrajectory};
 
 constexpr int kMaxRefdv = 15;
 constexpr int kMaxSynr = 63;
@@ -53,6 +64,13 @@ std::string shortened(std::string text) {
 }
 
 }  // namespace
+
+std::string withoutFullStop(std::string_view sentence) {
+    if (sentence.ends_with('.')) {
+        sentence.remove_suffix(1);
+    }
+    return std::string(sentence);
+}
 
 std::string quotedText(std::string_view text) {
     return json(shortened(std::string(text))).dump(-1, ' ', false, json::error_handler_t::replace);
@@ -280,28 +298,34 @@ std::optional<double> plainNumber(const json& value) {
     return number;
 }
 
-double readTolerance(const InputReader& reader, const InputInfo& info, double defaultPct) {
+using FieldReader = core::FieldReading (*)(std::string_view);
+using ValueReader = core::FieldReading (*)(double);
+
+// A setting the window and the page read from a field of theirs: a text as the field's text, a
+// JSON number as its value, refused with the same words.
+std::optional<double> readField(const InputReader& reader, const InputInfo& info,
+                                FieldReader readText, ValueReader readNumber) {
     const json* value = reader.find(info);
     if (value == nullptr) {
-        return defaultPct;
+        return std::nullopt;
     }
-    core::FieldReading percent{std::nullopt, {}};
+    core::FieldReading reading{std::nullopt, {}};
     if (value->is_number()) {
-        percent = core::readPercentValue(value->get<double>());
+        reading = readNumber(value->get<double>());
     } else if (value->is_string()) {
-        percent = core::readPercentField(value->get_ref<const std::string&>());
+        reading = readText(value->get_ref<const std::string&>());
     } else {
-        percent = core::readPercentField({});
+        reading = readText({});
     }
-    if (!percent.value) {
-        // The window's words, without the full stop that no message here ends with.
-        std::string_view reason = percent.reason;
-        if (reason.ends_with('.')) {
-            reason.remove_suffix(1);
-        }
-        reader.refuse(info, *value, reason);
+    if (!reading.value) {
+        reader.refuse(info, *value, withoutFullStop(reading.reason));
     }
-    return *percent.value;
+    return reading.value;
+}
+
+double readTolerance(const InputReader& reader, const InputInfo& info, double defaultPct) {
+    return readField(reader, info, core::readPercentField, core::readPercentValue)
+        .value_or(defaultPct);
 }
 
 double readTargetBus(const InputReader& reader) {
@@ -332,6 +356,44 @@ std::optional<double> readWithin(const InputReader& reader) {
         reader.refuse(kWithin, *value, "is out of range (0 to 100 percent)");
     }
     return *percent;
+}
+
+LockSettings readLockSettings(const InputReader& reader) {
+    LockSettings lock;
+    const json* fromRefdv = reader.find(kFromRefdv);
+    const json* fromSynr = reader.find(kFromSynr);
+    if ((fromRefdv == nullptr) != (fromSynr == nullptr)) {
+        const bool refdvGiven = fromRefdv != nullptr;
+        throw InputError{"missing-input", reader.name(refdvGiven ? kFromSynr : kFromRefdv) +
+                                              " is required with " +
+                                              reader.name(refdvGiven ? kFromRefdv : kFromSynr)};
+    }
+    if (fromRefdv != nullptr) {
+        lock.fromRefdv =
+            readBounded(reader, kFromRefdv, *fromRefdv, 0, kMaxRefdv, "a register value");
+        lock.fromSynr = readBounded(reader, kFromSynr, *fromSynr, 0, kMaxSynr, "a register value");
+    }
+    lock.fromBusMHz = readField(reader, kFromBus, core::readOldBusField, core::readOldBusValue);
+    if (lock.fromBusMHz && lock.fromRefdv) {
+        throw InputError{"conflicting-inputs", reader.name(kFromBus) + " cannot be given with " +
+                                                   reader.name(kFromRefdv) + " and " +
+                                                   reader.name(kFromSynr) +
+                                                   ": the relock starts from one old bus"};
+    }
+    const LockSettings defaults;
+    lock.switchWindowPct =
+        readField(reader, kSwitchWindow, core::readSwitchWindowField, core::readSwitchWindowValue)
+            .value_or(defaults.switchWindowPct);
+    lock.lockBandPct = readField(reader, kTol, core::readLockBandField, core::readLockBandValue)
+                           .value_or(defaults.lockBandPct);
+    lock.spanSeconds = readField(reader, kSpan, core::readSpanField, core::readSpanValue);
+    if (const json* trajectory = reader.find(kTrajectory)) {
+        if (!trajectory->is_boolean()) {
+            reader.refuse(kTrajectory, *trajectory, "must be true or false");
+        }
+        lock.trajectory = trajectory->get<bool>();
+    }
+    return lock;
 }
 
 void refuseUnknownInputs(Command command, const json& inputs) {
@@ -365,6 +427,8 @@ std::span<const InputInfo> inputsOf(Command command) {
             return kCurveInputs;
         case Command::Solve:
             return kSolveInputs;
+        case Command::Lock:
+            return kLockInputs;
     }
     return {};
 }
@@ -407,6 +471,9 @@ Request readRequest(Command command, const json& inputs, Naming naming) {
     if (const json* points = reader.find(kPoints)) {
         request.points =
             readBounded(reader, kPoints, *points, kMinPoints, kMaxPoints, "a number of points");
+    }
+    if (command == Command::Lock) {
+        request.lock = readLockSettings(reader);
     }
     return request;
 }

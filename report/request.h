@@ -16,7 +16,7 @@
 
 namespace report {
 
-enum class Command { Design, Analyse, Response, Transient, Solve };
+enum class Command { Design, Analyse, Response, Transient, Solve, Lock };
 
 // A refused input: a stable code for scripts and one line for people. usage tells a bad input
 // (exit status 2) from a design the calculator refuses (exit status 1).
@@ -25,6 +25,10 @@ struct InputError {
     std::string message;
     bool usage = true;
 };
+
+// A sentence of the window's or the simulation's as one of these messages, which end without a
+// full stop.
+std::string withoutFullStop(std::string_view sentence);
 
 // A value given by the user, quoted for a message: a JSON string literal, control characters
 // escaped and invalid UTF-8 replaced, cut short when long, so that a message stays one readable
@@ -47,8 +51,15 @@ enum class Input {
     Bus,
     Within,
     Top,
+    FromRefdv,
+    FromSynr,
+    FromBus,
+    SwitchWindow,
+    Tol,
+    Span,
+    Trajectory,
 };
-inline constexpr std::size_t kInputCount = 15;
+inline constexpr std::size_t kInputCount = 22;
 
 struct InputInfo {
     Input input;
@@ -68,6 +79,18 @@ inline constexpr int kMaxPoints = 100000;
 inline constexpr int kDefaultTop = 10;
 inline constexpr int kMaxTop = 100000;
 
+// lock: where the VCO starts and how the run is judged. From power-up unless old registers (with
+// the same oscillator) or an old bus frequency are given.
+struct LockSettings {
+    std::optional<int> fromRefdv;  // given together with fromSynr
+    std::optional<int> fromSynr;
+    std::optional<double> fromBusMHz;
+    double switchWindowPct = 0.0;
+    double lockBandPct = 1.0;
+    std::optional<double> spanSeconds;  // none: the simulation's default
+    bool trajectory = false;            // the samples too, not only the summary
+};
+
 struct Request {
     Command command = Command::Design;
     std::string oscillatorText;  // as given, echoed so that it reads back to the same float
@@ -83,6 +106,7 @@ struct Request {
     double targetBusMHz = 0.0;
     std::optional<double> withinPct;
     int top = kDefaultTop;
+    LockSettings lock;
 };
 
 // Throws InputError for an unknown or missing input and for any value out of its form or range.

@@ -32,6 +32,9 @@ nlohmann::json batchLine(const ShownInputs& shown, Command command) {
         {"tol_r", shown.tolerances.resistancePct},
         {"tol_c", shown.tolerances.capacitancePct},
         {"tol_gain", shown.tolerances.gainPct},
+        {"switch_window", shown.lock.switchWindowPct},
+        {"tol", shown.lock.lockBandPct},
+        {"trajectory", true},
     };
     const auto part = [&all](const char* key, const std::optional<double>& value) {
         if (value) {
@@ -41,6 +44,7 @@ nlohmann::json batchLine(const ShownInputs& shown, Command command) {
     part("r", shown.resistanceOhms);
     part("c", shown.capacitanceFarads);
     part("cp", shown.parallelCapacitanceFarads);
+    part("from_bus", shown.lock.fromBusMHz);
 
     nlohmann::json line = nlohmann::json::object();
     for (const InputInfo& info : inputsOf(command)) {
@@ -66,10 +70,16 @@ std::string shownExport(const ShownInputs& shown, ShownExport format) {
             return reportOutput(Command::Response, batchLine(shown, Command::Response), Naming::Key,
                                 ReportFormat::Text);
         case ShownExport::TransientCsv:
+            return reportOutput(Command::Transient, batchLine(shown, Command::Transient),
+                                Naming::Key, ReportFormat::Text);
+        case ShownExport::LockJson:
+            return reportOutput(Command::Lock, batchLine(shown, Command::Lock), Naming::Key,
+                                ReportFormat::Json);
+        case ShownExport::LockCsv:
             break;
     }
-    return reportOutput(Command::Transient, batchLine(shown, Command::Transient), Naming::Key,
-                        ReportFormat::Text);
+    return reportOutput(Command::Lock, batchLine(shown, Command::Lock), Naming::Key,
+                        ReportFormat::Csv);
 }
 
 }  // namespace report

@@ -11,7 +11,16 @@
 
 namespace report {
 
-// The inputs on show: the calculator's texts and options, and the parts and tolerances analysed.
+// The lock simulation's settings on show: where the VCO starts, when the pump current switches
+// and when the loop counts as locked.
+struct ShownLockSettings {
+    std::optional<double> fromBusMHz;  // a relock from this old bus; none: from power-up
+    double switchWindowPct = 0.0;
+    double lockBandPct = 1.0;
+};
+
+// The inputs on show: the calculator's texts and options, the parts and tolerances analysed, and
+// the lock settings.
 struct ShownInputs {
     std::string oscillatorText;
     int refdv = 0;
@@ -23,6 +32,7 @@ struct ShownInputs {
     std::optional<double> capacitanceFarads;
     std::optional<double> parallelCapacitanceFarads;
     core::Tolerances tolerances;
+    ShownLockSettings lock;
 };
 
 enum class ShownExport {
@@ -30,6 +40,8 @@ enum class ShownExport {
     AnalyseJson,   // torvo-pll analyse --json
     ResponseCsv,   // torvo-pll response
     TransientCsv,  // torvo-pll transient
+    LockJson,      // torvo-pll lock --json --trajectory
+    LockCsv,       // torvo-pll lock --csv
 };
 
 // Throws InputError where torvo-pll would refuse the inputs.

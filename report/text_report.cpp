@@ -8,6 +8,7 @@
 
 #include "core/presentation.h"
 #include "report/curves.h"
+#include "report/lock_report.h"
 #include "report/number_text.h"
 
 namespace report {
@@ -259,6 +260,16 @@ std::string textReport(const Evaluation& evaluation) {
             break;
         case Command::Solve:
             appendSolve(text, evaluation);
+            break;
+        case Command::Lock:
+            appendDesign(text, evaluation);
+            for (const LabelledLine& labelled : lockLines(evaluation)) {
+                if (labelled.label.empty() && labelled.value.empty()) {
+                    text.append("\n");
+                } else {
+                    line(text, labelled.label, labelled.value);
+                }
+            }
             break;
     }
     return text;

@@ -4,8 +4,8 @@
 
 #include "report/evaluation.h"
 
-// The plain output for people: design and analyse as an aligned list of labelled lines, the
-// results in exactly the calculator's texts; response and transient as CSV.
+// The plain output for people: design, analyse and lock as an aligned list of labelled lines,
+// the results in exactly the calculator's texts; response and transient as CSV.
 
 namespace report {
 

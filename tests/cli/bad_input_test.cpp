@@ -75,7 +75,7 @@ TEST(BadInput, NamesTheInputAndTheValueOnOneLine) {
         {{"x"},
          2,
          "\"x\" is not a subcommand; the subcommands are design analyse response transient solve "
-         "(see torvo-pll --help)"},
+         "lock (see torvo-pll --help)"},
         {{"Analyse\n"},
          2,
          "\"Analyse\\n\" is not a subcommand; the nearest is analyse (see torvo-pll --help)"},
@@ -121,7 +121,7 @@ TEST(Usage, HelpForEverySubcommandAndTheVersion) {
 
     const std::pair<const char*, const char*> helps[] = {
         {"design", "--series"},   {"analyse", "--tol-gain"}, {"analyze", "--cp"},
-        {"response", "--points"}, {"transient", "--points"},
+        {"response", "--points"}, {"transient", "--points"}, {"lock", "--from-bus"},
     };
     for (const auto& [subcommand, option] : helps) {
         const CliRun help = runCli({subcommand, "--help"});

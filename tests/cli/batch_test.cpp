@@ -61,7 +61,7 @@ TEST(Batch, EveryGoodLineGivesItsResultAndStatusZero) {
 
 // The echo of the inputs is a batch line itself, and it gives the same result again.
 TEST(Batch, TheInputsEchoReadsBackToTheSameResult) {
-    for (const char* subcommand : {"design", "analyse", "response", "transient"}) {
+    for (const char* subcommand : {"design", "analyse", "response", "transient", "lock"}) {
         SCOPED_TRACE(subcommand);
         const CliRun first = runCli({subcommand, "--json", "--osc", "14.745", "--refdv", "1",
                                      "--synr", "2", "--margin", "low"});

@@ -43,7 +43,7 @@ TEST(HelpText, TheProgramsHelpKeepsEveryWordWithinTheWidth) {
     std::istringstream in;
     std::ostringstream err;
     const std::vector<std::string> args{"analyse", "--help"};
-    ASSERT_EQ(cli::runTorvoPll(args, in, out, err, 60), 0);
+    ASSERT_EQ(cli::runTorvoPll(args, in, out, err, {.helpWidth = 60}), 0);
     std::istringstream lines(out.str());
     std::string line;
     while (std::getline(lines, line)) {

@@ -78,6 +78,14 @@ TEST_F(Program, AnswersEveryBatchLineFromItsStandardInput) {
     EXPECT_EQ(count, 3);
 }
 
+// A run of tens of thousands of events would show its progress on a terminal; a pipe gets none.
+TEST_F(Program, ShowsNoProgressInAPipe) {
+    const ProcessRun run = runProgram("lock --osc 8 --refdv 0 --synr 2 --span 5m");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Reference periods       40000\n"), std::string::npos) << run.out;
+}
+
 TEST_F(Program, FailsWhenItsOutputCannotBeWritten) {
     for (const char* target : {"/dev/full", "&-"}) {
         SCOPED_TRACE(target);

@@ -36,32 +36,21 @@ std::vector<ExportCase> exportCases() {
     parts.capacitanceFarads = 4.7e-9;
     parts.parallelCapacitanceFarads = 470e-12;
     parts.tolerances = {1.0, 2.5, 3.0};
+    parts.lock = {16.0, 5.0, 0.5};
     report::ShownInputs crystal = shownInputs("14.318", 3, 5, core::StabilityMargin::Low);
     crystal.resistanceOhms = 4.7e3;
+    crystal.lock.lockBandPct = 2.0;
     return {
         {worked, {"--osc", "8", "--refdv", "0", "--synr", "2"}},
-        {parts, {"--osc",    "16",  "--refdv", "1",   "--synr",     "2",   "--margin", "high",
-                 "--series", "e12", "--r",     "10k", "--c",        "4n7", "--cp",     "470p",
-                 "--tol-r",  "1",   "--tol-c", "2.5", "--tol-gain", "3"}},
+        {parts,
+         {"--osc",           "16",  "--refdv", "1",   "--synr",     "2",   "--margin",   "high",
+          "--series",        "e12", "--r",     "10k", "--c",        "4n7", "--cp",       "470p",
+          "--tol-r",         "1",   "--tol-c", "2.5", "--tol-gain", "3",   "--from-bus", "16",
+          "--switch-window", "5",   "--tol",   "0.5"}},
         {crystal,
-         {"--osc", "14.318", "--refdv", "3", "--synr", "5", "--margin", "low", "--r", "4k7"}},
+         {"--osc", "14.318", "--refdv", "3", "--synr", "5", "--margin", "low", "--r", "4k7",
+          "--tol", "2"}},
     };
-}
-
-// The command line's options for a subcommand: design takes neither parts nor tolerances, the
-// curves take parts but no tolerances.
-std::vector<std::string> optionsFor(const std::vector<std::string>& options, bool parts,
-                                    bool tolerances) {
-    std::vector<std::string> kept;
-    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
-        const std::string& name = options[i];
-        const bool isPart = name == "--r" || name == "--c" || name == "--cp";
-        const bool isTolerance = name.rfind("--tol-", 0) == 0;
-        if ((!isPart || parts) && (!isTolerance || tolerances)) {
-            kept.insert(kept.end(), {name, options[i + 1]});
-        }
-    }
-    return kept;
 }
 
 struct FormatCase {
@@ -69,21 +58,42 @@ struct FormatCase {
     std::vector<std::string> command;
     bool parts;
     bool tolerances;
+    bool lock;
 };
 
+// The command line's options for a subcommand: design takes no parts, only analyse the
+// tolerances and only lock its settings.
+std::vector<std::string> optionsFor(const std::vector<std::string>& options,
+                                    const FormatCase& format) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+        const std::string& name = options[i];
+        const bool isPart = name == "--r" || name == "--c" || name == "--cp";
+        const bool isTolerance = name.rfind("--tol-", 0) == 0;
+        const bool isLockSetting =
+            name == "--from-bus" || name == "--switch-window" || name == "--tol";
+        if ((!isPart || format.parts) && (!isTolerance || format.tolerances) &&
+            (!isLockSetting || format.lock)) {
+            kept.insert(kept.end(), {name, options[i + 1]});
+        }
+    }
+    return kept;
+}
+
 const FormatCase kFormats[] = {
-    {report::ShownExport::CHeader, {"design", "--format", "c-header"}, false, false},
-    {report::ShownExport::AnalyseJson, {"analyse", "--json"}, true, true},
-    {report::ShownExport::ResponseCsv, {"response"}, true, false},
-    {report::ShownExport::TransientCsv, {"transient"}, true, false},
+    {report::ShownExport::CHeader, {"design", "--format", "c-header"}, false, false, false},
+    {report::ShownExport::AnalyseJson, {"analyse", "--json"}, true, true, false},
+    {report::ShownExport::ResponseCsv, {"response"}, true, false, false},
+    {report::ShownExport::TransientCsv, {"transient"}, true, false, false},
+    {report::ShownExport::LockJson, {"lock", "--json", "--trajectory"}, true, false, true},
+    {report::ShownExport::LockCsv, {"lock", "--csv"}, true, false, true},
 };
 
 TEST(ShownExports, AreTheCommandLinesBytes) {
     for (const ExportCase& c : exportCases()) {
         for (const FormatCase& format : kFormats) {
             std::vector<std::string> args = format.command;
-            const std::vector<std::string> options =
-                optionsFor(c.options, format.parts, format.tolerances);
+            const std::vector<std::string> options = optionsFor(c.options, format);
             args.insert(args.end(), options.begin(), options.end());
             const CliRun run = runCli(args);
             ASSERT_EQ(run.status, 0) << run.err;

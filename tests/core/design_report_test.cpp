@@ -31,6 +31,7 @@ TEST(DesignSummary, ListsTheWorkedExampleAndItsLoopFigures) {
               "C:                      2.2 nF\n"
               "Cp:                     0.22 nF\n"
               "Approximate lock time:  0.2 ms\n"
+              "Simulated lock time:    218.1 µs from power-up\n"
               "\n"
               "Loop analysis of these parts at their nominal values:\n"
               "Natural frequency:      24.41 kHz\n"
@@ -58,6 +59,22 @@ TEST(DesignSummary, NamesTheInputsAsEnteredAndChosen) {
              "Resistor series:        E12\n",
          }) {
         EXPECT_NE(summary.find(line), std::string::npos) << line;
+    }
+}
+
+// Copying never keeps the window waiting: a slow reference (over a million events) and a huge
+// capacitor (a default span of far more periods than the simulation takes) are left to the
+// command line.
+TEST(DesignSummary, LeavesALongLockRunToTheCommandLine) {
+    core::DesignRecord huge = test::designRecord("8", 8.0f, 0, 2);
+    huge.design.capacitanceFarads = 4.7;
+    for (const core::DesignRecord& record :
+         {test::designRecord("0.1", 0.1f, 0, 0, core::StabilityMargin::High), huge}) {
+        const std::string summary = core::designSummary(record);
+        EXPECT_NE(summary.find("Simulated lock time:    not simulated here (too long a run): try "
+                               "torvo-pll lock\n"),
+                  std::string::npos)
+            << summary;
     }
 }
 
