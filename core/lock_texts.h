@@ -26,6 +26,8 @@ inline constexpr std::string_view kSwitchWindowFieldName = "Switch window";
 inline constexpr std::string_view kLockBandFieldName = "Lock band";
 // The plot's frequency axis.
 inline constexpr std::string_view kLockBusAxisCaption = "Bus frequency (MHz)";
+// Said while an export simulates the lock again, which a long span makes take seconds.
+inline constexpr std::string_view kLockExportWorkingText = "Simulating the lock for the export…";
 // Said wherever the switch time is shown: the model's pump never returns to acquisition.
 inline constexpr std::string_view kOneWaySwitchNote =
     "The pump switches from acquisition to tracking once and never back.";

@@ -21,6 +21,7 @@
 #include "core/loop_inputs.h"
 #include "report/request.h"
 #include "report/shown_exports.h"
+#include "web/bindings/lock_settings.h"
 
 namespace {
 
@@ -216,12 +217,21 @@ std::string copyDesign(const core::CompletedDesign& shown) {
 }
 
 // An export of the shown design with the fields' parts (those that differ from the design's) and
-// tolerances: {text} or {error}.
+// tolerances, and for the lock's exports the lock settings' fields ({relock, fromBus,
+// switchWindow, lockBand} beside the parts): {text} or {error}.
 val exportShown(const core::CompletedDesign& shown, const val& texts, int format) {
     const LoopFieldValues read = readLoopFields(texts);
     val result = val::object();
     if (!read.good) {
         result.set("error", std::string("Correct the parts and tolerances first."));
+        return result;
+    }
+    const auto exported = static_cast<report::ShownExport>(format);
+    const bool lock =
+        exported == report::ShownExport::LockJson || exported == report::ShownExport::LockCsv;
+    const LockSettingsReading settings = lock ? readLockSettingTexts(texts) : LockSettingsReading{};
+    if (!settings.good) {
+        result.set("error", std::string("Correct the lock settings first."));
         return result;
     }
     // A part whose field still shows the designed value is the designed part, exactly as
@@ -249,8 +259,9 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         inputs.parallelCapacitanceFarads = read.values[2];
     }
     inputs.tolerances = tolerancesOf(read);
+    inputs.lock = settings.settings;
     try {
-        result.set("text", report::shownExport(inputs, static_cast<report::ShownExport>(format)));
+        result.set("text", report::shownExport(inputs, exported));
     } catch (const report::InputError& error) {
         result.set("error", error.message);
     }

@@ -16,6 +16,7 @@
 #include "core/lock_fields.h"
 #include "core/lock_simulation.h"
 #include "core/lock_texts.h"
+#include "web/bindings/lock_settings.h"
 
 namespace {
 
@@ -25,46 +26,39 @@ using emscripten::val;
 // highest bus frequency: a few thousand points draw the envelope of up to 10 million periods.
 constexpr std::size_t kPlotBuckets = 2000;
 
-// The settings' fields, in the order their problems are told, and the value each gives the run.
+// The settings' fields, in the order their problems are told, and where each value goes.
 struct LockSetting {
     const char* key;
     std::string_view name;
     core::FieldReading (*read)(std::string_view text);
-    const char* value;
+    void (*take)(report::ShownLockSettings& settings, double value);
     bool relockOnly;
 };
 constexpr std::array<LockSetting, 3> kLockSettings{{
-    {"fromBus", core::kOldBusFieldName, &core::readOldBusField, "fromBusMHz", true},
-    {"switchWindow", core::kSwitchWindowFieldName, &core::readSwitchWindowField, "switchWindowPct",
+    {"fromBus", core::kOldBusFieldName, &core::readOldBusField,
+     [](report::ShownLockSettings& settings, double value) { settings.fromBusMHz = value; }, true},
+    {"switchWindow", core::kSwitchWindowFieldName, &core::readSwitchWindowField,
+     [](report::ShownLockSettings& settings, double value) { settings.switchWindowPct = value; },
      false},
-    {"lockBand", core::kLockBandFieldName, &core::readLockBandField, "lockBandPct", false},
+    {"lockBand", core::kLockBandFieldName, &core::readLockBandField,
+     [](report::ShownLockSettings& settings, double value) { settings.lockBandPct = value; },
+     false},
 }};
 
-// The settings' texts {relock, fromBus, switchWindow, lockBand} read: each field's problem ("" when
-// it reads or, for the old bus, is not used), and when all read, the settings a run takes.
+val numberOrNull(std::optional<double> value) {
+    return value ? val(*value) : val::null();
+}
+
+// The settings read, and when they all read, the settings a run takes.
 val readLockSettings(const val& texts) {
-    const bool relock = texts["relock"].as<bool>();
-    val problems = val::object();
+    const LockSettingsReading reading = readLockSettingTexts(texts);
     val settings = val::object();
-    settings.set("fromBusMHz", val::null());
-    bool good = true;
-    for (const LockSetting& setting : kLockSettings) {
-        const std::string text = texts[setting.key].as<std::string>();
-        if (setting.relockOnly && !relock) {
-            problems.set(setting.key, std::string());
-            continue;
-        }
-        const core::FieldReading reading = setting.read(text);
-        problems.set(setting.key, core::fieldProblem(setting.name, text, reading.reason));
-        if (reading.value) {
-            settings.set(setting.value, *reading.value);
-        } else {
-            good = false;
-        }
-    }
+    settings.set("fromBusMHz", numberOrNull(reading.settings.fromBusMHz));
+    settings.set("switchWindowPct", reading.settings.switchWindowPct);
+    settings.set("lockBandPct", reading.settings.lockBandPct);
     val read = val::object();
-    read.set("problems", problems);
-    read.set("good", good);
+    read.set("problems", reading.problems);
+    read.set("good", reading.good);
     read.set("settings", settings);
     return read;
 }
@@ -81,6 +75,7 @@ val lockTexts() {
     texts.set("lockBand", std::string(core::kLockBandCaption));
     texts.set("oneWaySwitch", std::string(core::kOneWaySwitchNote));
     texts.set("busAxis", std::string(core::kLockBusAxisCaption));
+    texts.set("exportWorking", std::string(core::kLockExportWorkingText));
     val modes = val::array();
     for (const core::LockMode mode : {core::LockMode::Acquisition, core::LockMode::Tracking}) {
         modes.set(static_cast<int>(mode), std::string(core::lockModeName(mode)));
@@ -102,10 +97,6 @@ template <typename Number>
 val typedArray(const char* type, const std::vector<Number>& values) {
     // A copy that outlives the vector.
     return val::global(type).new_(emscripten::typed_memory_view(values.size(), values.data()));
-}
-
-val numberOrNull(std::optional<double> value) {
-    return value ? val(*value) : val::null();
 }
 
 // The curve in time order: per bucket its slowest and its fastest period, with the mode of each.
@@ -184,6 +175,26 @@ val simulate(const core::ClockFrequencies& clock, const core::FilterDesign& desi
 }
 
 }  // namespace
+
+LockSettingsReading readLockSettingTexts(const val& texts) {
+    LockSettingsReading reading;
+    const bool relock = texts["relock"].as<bool>();
+    for (const LockSetting& setting : kLockSettings) {
+        if (setting.relockOnly && !relock) {
+            reading.problems.set(setting.key, std::string());
+            continue;
+        }
+        const std::string text = texts[setting.key].as<std::string>();
+        const core::FieldReading field = setting.read(text);
+        reading.problems.set(setting.key, core::fieldProblem(setting.name, text, field.reason));
+        if (field.value) {
+            setting.take(reading.settings, *field.value);
+        } else {
+            reading.good = false;
+        }
+    }
+    return reading;
+}
 
 EMSCRIPTEN_BINDINGS(lock_simulation) {
     emscripten::function("lockTexts", &lockTexts);

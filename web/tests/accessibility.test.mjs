@@ -80,6 +80,8 @@ test("every control has its name, role and value", async () => {
         ["button", "Download JSON", "", false],
         ["button", "Download CSV (response)", "", false],
         ["button", "Download CSV (step)", "", false],
+        ["button", "Download JSON (lock)", "", false],
+        ["button", "Download CSV (lock)", "", false],
         // The register finder.
         ["textbox", "Bus frequency (MHz)", "", false],
         ["textbox", "Oscillator (MHz)", "8", false],

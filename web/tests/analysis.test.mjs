@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
+import { assertSameWithin, downloaded } from "./support/exports.mjs";
 import { allowClipboard, focusField, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
@@ -22,6 +23,8 @@ const workedOptions = ["--osc", "8", "--refdv", "0", "--synr", "2"];
 
 async function readAnalysis(page) {
     await settled(page);
+    // The simulated lock time comes from the worker, after the other figures.
+    await page.waitForSelector('#lock-figure[aria-busy="false"]');
     return page.evaluate(() => {
         const cells = (row) => [...row.cells].map((cell) => cell.textContent);
         return {
@@ -50,25 +53,6 @@ async function setField(page, name, text) {
         input.select();
     }, `loop-${name}`, text);
     await page.keyboard.type(text);
-}
-
-// What a download button hands the browser, read back as text (the page's policy lets no script
-// fetch the blob's address, so the blob is taken where it is made).
-async function downloaded(page, id) {
-    return page.evaluate(async (buttonId) => {
-        const { createObjectURL } = URL;
-        const { click } = HTMLAnchorElement.prototype;
-        let blob;
-        URL.createObjectURL = (made) => { blob = made; return "about:blank"; };
-        HTMLAnchorElement.prototype.click = () => {};
-        try {
-            document.getElementById(buttonId).click();
-        } finally {
-            URL.createObjectURL = createObjectURL;
-            HTMLAnchorElement.prototype.click = click;
-        }
-        return blob.text();
-    }, id);
 }
 
 async function copied(page, id) {
@@ -174,15 +158,8 @@ test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calcu
 
 // The figures and curves come from the platform's atan, log and so on, so they may differ from the
 // command line's in the last bits: numbers within 1e-12 of each other, everything else the same.
-const numberPattern = /-?\d+(?:\.\d+)?(?:e[-+]?\d+)?/g;
 function assertSameWithinLastBits(actual, expected) {
-    assert.equal(actual.replace(numberPattern, "#"), expected.replace(numberPattern, "#"));
-    const expectedNumbers = expected.match(numberPattern) ?? [];
-    for (const [index, text] of (actual.match(numberPattern) ?? []).entries()) {
-        const [a, b] = [Number(text), Number(expectedNumbers[index])];
-        assert.ok(text === expectedNumbers[index] || Math.abs(a - b) <= 1e-12 * Math.abs(b),
-                  `${text} against ${expectedNumbers[index]}`);
-    }
+    assertSameWithin(actual, expected, 1e-12);
 }
 
 // The JSON's inputs, design and texts are the command line's bytes; its figures agree closely.

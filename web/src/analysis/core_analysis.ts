@@ -81,8 +81,11 @@ export interface LoopAnalysisResult {
     readonly step?: StepPlotData;
 }
 
-// The exports torvo-pll prints, in the order of cli::ShownExport.
-export enum ExportFormat { CHeader, AnalyseJson, ResponseCsv, TransientCsv }
+// The exports torvo-pll prints, in the order of report::ShownExport.
+export enum ExportFormat { CHeader, AnalyseJson, ResponseCsv, TransientCsv, LockJson, LockCsv }
+
+// What an export reads: the parts and tolerances, and for the lock's exports its settings.
+export type ExportTexts = LoopFieldTexts & LockSettingTexts & { readonly relock: boolean };
 
 export interface ExportResult {
     readonly text?: string;
@@ -146,6 +149,7 @@ export interface LockTexts {
     readonly lockBand: string;
     readonly oneWaySwitch: string;
     readonly busAxis: string;
+    readonly exportWorking: string;
     readonly modes: readonly string[];  // by the numbers in LockPlotData.modes
     readonly defaultSwitchWindow: string;
     readonly defaultLockBand: string;
@@ -172,7 +176,7 @@ export interface AnalysisCore {
     analyse(design: CompletedDesign, fields: LoopFieldTexts): LoopAnalysisResult;
     designedFields(design: CompletedDesign): LoopFieldTexts;
     copyDesign(design: CompletedDesign): string;
-    exportShown(design: CompletedDesign, fields: LoopFieldTexts, format: ExportFormat): ExportResult;
+    exportShown(design: CompletedDesign, texts: ExportTexts, format: ExportFormat): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
     // A column's order when its heading is first chosen.
     candidateFirstSortOrder(): SortOrder;

@@ -4,7 +4,7 @@
 // of a part or tolerance analyses again and simulates the lock anew; a field that does not read is
 // marked with its reason and the last good analysis stays.
 
-import type { AnalysisCore, CompletedDesign, FigureRow, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
+import type { AnalysisCore, CompletedDesign, ExportTexts, FigureRow, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
 import type { LockPanel } from "../lock/lock_panel";
 import { LoopPlots } from "./plots";
 import { loopFieldNames, markProblem, tableRow, type AnalysisView } from "./view";
@@ -62,6 +62,10 @@ export class AnalysisPanel {
     fieldTexts(): LoopFieldTexts {
         const entries = loopFieldNames.map((name) => [name, this.view.fields[name].value] as const);
         return Object.fromEntries(entries) as LoopFieldTexts;
+    }
+
+    exportTexts(): ExportTexts {
+        return { ...this.fieldTexts(), ...this.lock.shownSettings() };
     }
 
     // The fields whose texts differ from the design's parts and the default tolerances.

@@ -76,7 +76,7 @@ export class LockPanel {
     // with their problems.
     enterSettings(texts: Partial<LockSettingTexts>): [LockSettingName, string][] {
         const relock = texts.fromBus !== undefined || this.view.relock.checked;
-        const reading = this.core.readLockSettings({ relock, ...this.settingTexts(), ...texts });
+        const reading = this.core.readLockSettings({ ...this.shownSettings(), ...texts, relock });
         const refused: [LockSettingName, string][] = [];
         for (const name of lockSettingNames) {
             const text = texts[name];
@@ -98,9 +98,15 @@ export class LockPanel {
         return refused;
     }
 
+    // The settings' texts and whether the loop relocks, as the core reads them.
+    shownSettings(): LockSettingTexts & { readonly relock: boolean } {
+        const entries = lockSettingNames.map((name) => [name, this.view.fields[name].value] as const);
+        return { ...Object.fromEntries(entries) as LockSettingTexts, relock: this.view.relock.checked };
+    }
+
     // The settings that differ from their defaults; the old bus whenever the loop relocks.
     changedSettings(): Partial<LockSettingTexts> {
-        const texts = this.settingTexts();
+        const texts = this.shownSettings();
         const changed: Partial<LockSettingTexts> = {};
         if (this.view.relock.checked) {
             changed.fromBus = texts.fromBus;
@@ -124,11 +130,6 @@ export class LockPanel {
         return this.shown;
     }
 
-    private settingTexts(): LockSettingTexts {
-        const entries = lockSettingNames.map((name) => [name, this.view.fields[name].value] as const);
-        return Object.fromEntries(entries) as LockSettingTexts;
-    }
-
     // The old bus is there to type only when the loop relocks.
     private showStart(): void {
         this.view.fields.fromBus.disabled = !this.view.relock.checked;
@@ -136,7 +137,7 @@ export class LockPanel {
 
     private simulate(): void {
         this.showStart();
-        const reading = this.core.readLockSettings({ relock: this.view.relock.checked, ...this.settingTexts() });
+        const reading = this.core.readLockSettings(this.shownSettings());
         for (const name of lockSettingNames) {
             markProblem(this.view.fields[name], this.view.problems[name], reading.problems[name]);
         }
@@ -152,7 +153,7 @@ export class LockPanel {
     }
 
     private run(): void {
-        const reading = this.core.readLockSettings({ relock: this.view.relock.checked, ...this.settingTexts() });
+        const reading = this.core.readLockSettings(this.shownSettings());
         if (this.design === undefined || this.parts === undefined || !reading.good) {
             return;
         }

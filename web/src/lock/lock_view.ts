@@ -1,7 +1,7 @@
 // The lock simulation's elements in the page's loop analysis.
 
 import type { LockSettingName } from "../analysis/core_analysis";
-import { byId } from "../analysis/view";
+import { byId, perName } from "../analysis/view";
 
 export const lockSettingNames: readonly LockSettingName[] = ["fromBus", "switchWindow", "lockBand"];
 
@@ -28,17 +28,12 @@ export interface LockView {
     readonly png: HTMLButtonElement;
 }
 
-function perSetting<T extends HTMLElement>(root: Document, prefix: string, type: new () => T): Record<LockSettingName, T> {
-    const entries = lockSettingNames.map((name) => [name, byId(root, `${prefix}${name}`, type)] as const);
-    return Object.fromEntries(entries) as Record<LockSettingName, T>;
-}
-
 export function findLockView(root: Document): LockView {
     return {
         powerUp: byId(root, "lock-power-up", HTMLInputElement),
         relock: byId(root, "lock-relock", HTMLInputElement),
-        fields: perSetting(root, "lock-", HTMLInputElement),
-        problems: perSetting(root, "problem-", HTMLElement),
+        fields: perName(root, lockSettingNames, "lock-", HTMLInputElement),
+        problems: perName(root, lockSettingNames, "problem-", HTMLElement),
         captions: {
             legend: byId(root, "lock-legend", HTMLElement),
             powerUp: byId(root, "lock-power-up-caption", HTMLElement),
