@@ -13,7 +13,8 @@ export interface LoopTools {
     enterFields(texts: Partial<LoopFieldTexts>): void;
     // The part and tolerance texts that differ from the design's, for the link.
     changedFields(): Partial<LoopFieldTexts>;
-    // Lock simulation settings from a link; unlike the parts, they stay from design to design.
+    // A link's lock simulation settings, all of them (those it leaves out are at their defaults);
+    // unlike the parts, they stay from design to design.
     enterLockSettings(texts: Partial<LockSettingTexts>): void;
     // The lock simulation's settings that differ from their defaults, for the link.
     changedLockSettings(): Partial<LockSettingTexts>;
@@ -63,7 +64,7 @@ export class DeferredLoopTools implements LoopTools {
     }
 
     enterLockSettings(texts: Partial<LockSettingTexts>): void {
-        this.lockSettings = { ...this.lockSettings, ...texts };
+        this.lockSettings = texts;
         this.pending = true;
         this.queueFlush();
     }

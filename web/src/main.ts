@@ -50,9 +50,7 @@ async function start(): Promise<void> {
             notices.showStatus([...link.skipped, unusedPartsNotice].join("\n"));
         }
         // The lock simulation's settings hold for any design.
-        if (Object.keys(link.lock).length > 0) {
-            loopTools.enterLockSettings(link.lock);
-        }
+        loopTools.enterLockSettings(link.lock);
     };
     // The alert holds the last user action's messages only: every key press, click and paste
     // starts with it empty, before that action's own handling (which runs later) writes its own.

@@ -142,6 +142,12 @@ test("a link carries the settings that differ from their defaults", async () => 
     await enter(page, "lock-switchWindow", "0");
     await enter(page, "lock-lockBand", "1");
     await page.waitForFunction((expected) => location.hash === expected, {}, workedLink);
+    // A link says every setting: one it leaves out is at its default.
+    await page.evaluate((fragment) => { location.hash = fragment; }, `${workedLink}${settings}`);
+    await page.waitForFunction(() => document.getElementById("lock-relock").checked);
+    await page.evaluate((fragment) => { location.hash = fragment; }, `${workedLink}&switch_window=2`);
+    await page.waitForFunction(() => document.getElementById("lock-power-up").checked);
+    assert.deepEqual((await readLock(page)).settings, { ...defaults, fromBus: "16", switchWindow: "2" });
     await page.close();
 });
 

@@ -72,27 +72,25 @@ export class LockPanel {
         this.simulate();
     }
 
-    // Settings from a link, entered as if typed; those that do not read are left out and returned
-    // with their problems.
+    // A link's settings, entered as if typed. A link says all of them: one it leaves out is at its
+    // default (no old bus: from power-up), and so is one that does not read, which is returned
+    // with its problem.
     enterSettings(texts: Partial<LockSettingTexts>): [LockSettingName, string][] {
-        const relock = texts.fromBus !== undefined || this.view.relock.checked;
-        const reading = this.core.readLockSettings({ ...this.shownSettings(), ...texts, relock });
+        const defaults = {
+            ...this.shownSettings(), switchWindow: this.texts.defaultSwitchWindow, lockBand: this.texts.defaultLockBand,
+        };
+        const reading = this.core.readLockSettings({ ...defaults, ...texts, relock: texts.fromBus !== undefined });
         const refused: [LockSettingName, string][] = [];
         for (const name of lockSettingNames) {
             const text = texts[name];
             const problem = reading.problems[name];
-            if (text === undefined) {
-                continue;
-            }
-            if (problem !== "") {
+            if (text !== undefined && problem !== "") {
                 refused.push([name, problem]);
-                continue;
             }
-            this.view.fields[name].value = text;
-            if (name === "fromBus") {
-                this.view.relock.checked = true;
-            }
+            this.view.fields[name].value = text !== undefined && problem === "" ? text : defaults[name];
         }
+        this.view.relock.checked = texts.fromBus !== undefined && reading.problems.fromBus === "";
+        this.view.powerUp.checked = !this.view.relock.checked;
         this.showStart();
         this.simulate();
         return refused;
