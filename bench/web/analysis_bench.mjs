@@ -3,7 +3,9 @@
 // oscillator and for the standard crystals; the whole page's size. Each time is a median measured
 // inside the page from the edit to the end of the drawing it queued (the charts draw in a
 // microtask), and, beside it, to the next task, which also holds the browser's own layout and
-// paint whenever a frame falls due in between.
+// paint whenever a frame falls due in between. Last, the worked example's lock: an edit of the
+// lock band to its new simulation drawn, the run in the worker and the way there and back
+// included (target: under 50 ms).
 //
 //   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
 
@@ -47,11 +49,39 @@ async function timeEdits(page, id, texts, statusId) {
     return { drawn: median(times.map((t) => t.drawn)), nextTask: median(times.map((t) => t.nextTask)) };
 }
 
+// Edits the lock band to each text in turn, each time waiting for that edit's simulation to be
+// drawn: the median from the edit to the drawing.
+async function timeLockEdits(page, texts) {
+    const times = await page.evaluate(async (list) => {
+        const nextTask = () => new Promise((resolve) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(0);
+        });
+        const input = document.getElementById("lock-lockBand");
+        const times = [];
+        for (const text of list) {
+            const { runs } = window.torvoPage.lockRunsShown();
+            const start = performance.now();
+            input.value = text;
+            input.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText", data: text.slice(-1) }));
+            while (window.torvoPage.lockRunsShown().runs === runs) {
+                await nextTask();
+            }
+            times.push(window.torvoPage.lockRunsShown().drawnAt - start);
+        }
+        return times;
+    }, texts);
+    return median(times);
+}
+
 const env = await openBrowser({ root: site });
 try {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
     const parts = Array.from({ length: edits }, (_, i) => `${(i % 9) + 1}k${i % 10}`);
     const partEdit = await timeEdits(page, "loop-r", parts);
+    // The last part's lock simulation would run in the worker beside the finder's keystrokes.
+    await page.waitForSelector('#lock-figure[aria-busy="false"]');
 
     // The finder starts from the calculator's 8 MHz.
     const targets = Array.from({ length: edits }, (_, i) => `${16 + (i % 9)}`);
@@ -60,6 +90,11 @@ try {
     const crystals = await timeEdits(page, "finder-bus", targets, "finder-status");
     const rows = await page.$eval("#candidates", (table) => Number(table.getAttribute("aria-rowcount")) - 1);
     const rowsInPage = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.length);
+
+    const worked = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
+    await worked.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0);
+    const bands = Array.from({ length: edits }, (_, i) => `${1 + (i % 5) / 10}`);
+    const lockEdit = await timeLockEdits(worked, bands);
 
     // The page itself: the document, its styles, every script but the service worker, both
     // WebAssembly modules (not the icons and the manifest, which only installing uses).
@@ -76,6 +111,8 @@ try {
         finderKeystrokeStandardCrystalsMs: crystals,
         standardCrystalRowsAtLastTarget: rows,
         ofThemInThePage: rowsInPage,
+        workedExampleLockEditMs: lockEdit,
+        workedExampleLockWithin50ms: lockEdit < 50,
         wholePageGzipBytes: total,
         wholePageWithin260KiB: total <= 260 * 1024,
     }, null, 2));

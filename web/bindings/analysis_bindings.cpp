@@ -17,9 +17,11 @@
 #include "core/candidate_texts.h"
 #include "core/design_report.h"
 #include "core/finder_query.h"
+#include "core/lock_texts.h"
 #include "core/loop_inputs.h"
 #include "report/request.h"
 #include "report/shown_exports.h"
+#include "web/bindings/lock_settings.h"
 
 namespace {
 
@@ -118,6 +120,8 @@ val figureRows(const core::LoopAnalysis& analysis, const std::string& lockTime) 
                                                  text(analysis.maximum)}));
         if (info.figure == core::Figure::SettlingTime) {
             rows.set(index++, figureRow(std::string(core::kLockTimeRowName), {lockTime, "", ""}));
+            // Its nominal comes from the page's worker once the simulation has run.
+            rows.set(index++, figureRow(std::string(core::kSimulatedLockRowName), {"", "", ""}));
         }
     }
     return rows;
@@ -163,8 +167,17 @@ val stepPlot(const core::LoopParameters& loop, const core::LoopFigures& figures,
     return plot;
 }
 
+// The parts read, as the lock simulation takes them.
+val partValues(const core::LoopParameters& loop) {
+    val parts = val::object();
+    parts.set("r", loop.resistanceOhms);
+    parts.set("c", loop.capacitanceFarads);
+    parts.set("cp", loop.parallelCapacitanceFarads);
+    return parts;
+}
+
 // The analysis of the shown design with the fields' parts and tolerances: every field's problem,
-// and when all of them read, the figures' texts, the warnings and both plots.
+// and when all of them read, the parts, the figures' texts, the warnings and both plots.
 val analyse(const core::CompletedDesign& shown, const val& texts) {
     const LoopFieldValues read = readLoopFields(texts);
     val result = val::object();
@@ -175,6 +188,7 @@ val analyse(const core::CompletedDesign& shown, const val& texts) {
     }
     const core::LoopParameters loop = partsOf(shown, read);
     const core::LoopAnalysis analysis = core::analyseLoop(loop, tolerancesOf(read));
+    result.set("parts", partValues(loop));
     result.set("figures", figureRows(analysis, lockTimeText(shown)));
     result.set("warnings", warningList(analysis.warnings));
     result.set("bode", bodePlot(loop, analysis.nominal));
@@ -203,12 +217,21 @@ std::string copyDesign(const core::CompletedDesign& shown) {
 }
 
 // An export of the shown design with the fields' parts (those that differ from the design's) and
-// tolerances: {text} or {error}.
+// tolerances, and for the lock's exports the lock settings' fields ({relock, fromBus,
+// switchWindow, lockBand} beside the parts): {text} or {error}.
 val exportShown(const core::CompletedDesign& shown, const val& texts, int format) {
     const LoopFieldValues read = readLoopFields(texts);
     val result = val::object();
     if (!read.good) {
         result.set("error", std::string("Correct the parts and tolerances first."));
+        return result;
+    }
+    const auto exported = static_cast<report::ShownExport>(format);
+    const bool lock =
+        exported == report::ShownExport::LockJson || exported == report::ShownExport::LockCsv;
+    const LockSettingsReading settings = lock ? readLockSettingTexts(texts) : LockSettingsReading{};
+    if (!settings.good) {
+        result.set("error", std::string("Correct the lock settings first."));
         return result;
     }
     // A part whose field still shows the designed value is the designed part, exactly as
@@ -236,8 +259,9 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         inputs.parallelCapacitanceFarads = read.values[2];
     }
     inputs.tolerances = tolerancesOf(read);
+    inputs.lock = settings.settings;
     try {
-        result.set("text", report::shownExport(inputs, static_cast<report::ShownExport>(format)));
+        result.set("text", report::shownExport(inputs, exported));
     } catch (const report::InputError& error) {
         result.set("error", error.message);
     }

@@ -7,9 +7,11 @@ declare module "torvo-calculator-module" {
     }): Promise<CoreModule>;
 }
 
+// The page and the lock simulation's worker each instantiate the one compiled analysis module.
 declare module "torvo-analysis-module" {
     import type { AnalysisCore } from "./analysis/core_analysis";
-    export default function createTorvoAnalysis(options?: {
-        locateFile?: (path: string, scriptDirectory: string) => string;
+    export default function createTorvoAnalysis(options: {
+        instantiateWasm: (imports: WebAssembly.Imports,
+                          receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object;
     }): Promise<AnalysisCore>;
 }

@@ -6,11 +6,12 @@ import type { FieldName, MarginName, SeriesName } from "./core_types";
 import type { LinkRequest, ShownInputs } from "./calculator/session";
 import { fieldNames, marginNames, seriesNames } from "./calculator/view";
 import { quoted } from "./notices";
-import type { LoopFieldName, LoopFieldTexts } from "./analysis/core_analysis";
+import type { LockSettingName, LockSettingTexts, LoopFieldName, LoopFieldTexts } from "./analysis/core_analysis";
 
 export interface ParsedLink {
     readonly request: LinkRequest;
     readonly analysis: Partial<LoopFieldTexts>;
+    readonly lock: Partial<LockSettingTexts>;
     readonly skipped: readonly string[];
 }
 
@@ -19,7 +20,13 @@ export interface ParsedLink {
 const analysisKeys: Readonly<Record<string, LoopFieldName>> = {
     r: "r", c: "c", cp: "cp", tol_r: "tolR", tol_c: "tolC", tol_gain: "tolGain",
 };
-// Longer than any part or tolerance anyone writes; a longer value is not used.
+// The lock simulation's settings, when they differ from their defaults (from_bus: a relock from
+// that bus): &from_bus=16&switch_window=5&lock_tol=0.5. The core reads them when the loop tools
+// are here, and refuses those that do not read.
+const lockKeys: Readonly<Record<string, LockSettingName>> = {
+    from_bus: "fromBus", switch_window: "switchWindow", lock_tol: "lockBand",
+};
+// Longer than any part, tolerance or setting anyone writes; a longer value is not used.
 const maxAnalysisChars = 32;
 
 function isOneOf<T extends string>(names: readonly T[], value: string): value is T {
@@ -37,12 +44,19 @@ function decoded(text: string): string | undefined {
 // Said when a link's inputs give no design, so that its parts and tolerances have none to go with.
 export const unusedPartsNotice = "The link's parts and tolerances are not used: its inputs give no design.";
 
+// Said of a link's setting that the core refuses, with the field's problem.
+export function refusedSettingNotice(name: LockSettingName, problem: string): string {
+    const key = Object.keys(lockKeys).find((linkKey) => lockKeys[linkKey] === name) ?? name;
+    return `The link's ${key} is not used. ${problem}`;
+}
+
 export function parseLink(fragment: string, maxChars: (field: FieldName) => number): ParsedLink {
     const texts: Partial<Record<FieldName, string>> = {};
     let margin: MarginName | undefined;
     let series: SeriesName | undefined;
     const skipped: string[] = [];
     const analysis: Partial<LoopFieldTexts> = {};
+    const lock: Partial<LockSettingTexts> = {};
     const seen = new Set<string>();
     for (const part of fragment.replace(/^#/, "").split("&")) {
         if (part === "") {
@@ -72,13 +86,16 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
             } else {
                 skipped.push(`The link's ${key} ${quoted(value)} is not used: there is no such option.`);
             }
-        } else if (Object.hasOwn(analysisKeys, key)) {
+        } else if (Object.hasOwn(analysisKeys, key) || Object.hasOwn(lockKeys, key)) {
             seen.add(key);
             const field = analysisKeys[key];
+            const setting = lockKeys[key];
             if (value.length > maxAnalysisChars) {
                 skipped.push(`The link's ${key} is not used: it is longer than ${maxAnalysisChars} characters.`);
             } else if (field !== undefined) {
                 analysis[field] = value;
+            } else if (setting !== undefined) {
+                lock[setting] = value;
             }
         } else {
             skipped.push(`The link's key ${quoted(key)} is not used: the calculator has no such input.`);
@@ -89,14 +106,16 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
         ...(margin !== undefined ? { margin } : {}),
         ...(series !== undefined ? { series } : {}),
     };
-    return { request, analysis, skipped };
+    return { request, analysis, lock, skipped };
 }
 
-export function formatLink(inputs: ShownInputs, analysis: Partial<LoopFieldTexts> = {}): string {
+export function formatLink(inputs: ShownInputs, analysis: Partial<LoopFieldTexts> = {},
+                           lock: Partial<LockSettingTexts> = {}): string {
     const parts = fieldNames.map((field) => `${field}=${encodeURIComponent(inputs.texts[field])}`);
     parts.push(`margin=${inputs.margin}`, `series=${inputs.series}`);
-    for (const [key, field] of Object.entries(analysisKeys)) {
-        const text = analysis[field];
+    const texts: Partial<Record<LoopFieldName | LockSettingName, string>> = { ...analysis, ...lock };
+    for (const [key, field] of [...Object.entries(analysisKeys), ...Object.entries(lockKeys)]) {
+        const text = texts[field];
         if (text !== undefined) {
             parts.push(`${key}=${encodeURIComponent(text)}`);
         }

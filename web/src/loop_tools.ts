@@ -1,14 +1,19 @@
-// The loop analysis, the register finder and the exports, with their own WebAssembly module. The
-// page loads this part once the calculator takes input, so that the first view stays small; until
-// then DeferredLoopTools keeps what the calculator did, and this part catches up when it starts.
+// The loop analysis, the lock simulation, the register finder and the exports, with their own
+// WebAssembly module. The page loads this part once the calculator takes input, so that the first
+// view stays small; until then DeferredLoopTools keeps what the calculator did, and this part
+// catches up when it starts. The lock simulation's worker is started only now, with the module
+// compiled here.
 
 import createTorvoAnalysis from "torvo-analysis-module";
 import { AnalysisPanel } from "./analysis/panel";
 import { findAnalysisView } from "./analysis/view";
 import type { CalculatorSession } from "./calculator/session";
+import { compileModule, instantiateFrom } from "./compiled_module";
 import type { DeferredLoopTools } from "./deferred_loop_tools";
 import { wireExports } from "./exports/exports";
 import { findFinderView, RegisterFinder } from "./finder/finder";
+import { LockPanel } from "./lock/lock_panel";
+import { findLockView } from "./lock/lock_view";
 import type { Notices } from "./notices";
 
 // Starts the tools behind `deferred`, which then hands them what the calculator did meanwhile.
@@ -16,15 +21,19 @@ import type { Notices } from "./notices";
 // never act on a design the calculator no longer shows.
 export async function startLoopTools(session: CalculatorSession, notices: Notices, deferred: DeferredLoopTools,
                                      onFieldsChanged: () => void): Promise<void> {
-    const core = await createTorvoAnalysis({
-        locateFile: (path) => new URL(path, document.baseURI).href,
-    });
+    const module = await compileModule(new URL("torvo_analysis.wasm", document.baseURI));
+    const core = await createTorvoAnalysis({ instantiateWasm: instantiateFrom(module) });
     for (const id of ["analysis", "finder"]) {
         for (const type of ["pointerdown", "keydown", "focusin", "input", "click"] as const) {
             document.getElementById(id)?.addEventListener(type, () => deferred.flush(), { capture: true });
         }
     }
-    const panel = new AnalysisPanel(core, findAnalysisView(document), onFieldsChanged);
+    const lock = new LockPanel(core, findLockView(document), {
+        module,
+        settingsChanged: onFieldsChanged,
+        failed: () => notices.showStatus("The lock could not be simulated. Reload the page to try again."),
+    });
+    const panel = new AnalysisPanel(core, findAnalysisView(document), lock, onFieldsChanged);
     const options = () => {
         const { margin, series } = session.inputs();
         return { margin: core.StabilityMargin[margin], series: core.ResistorSeries[series] };
@@ -39,8 +48,11 @@ export async function startLoopTools(session: CalculatorSession, notices: Notice
         }),
     });
     wireExports(document, core, panel, notices);
-    // For the browser tests and bench/web: the charts as drawn, with their data and markers.
-    Object.defineProperty(window, "torvoPage", { value: Object.freeze({ charts: () => panel.charts() }) });
+    // For the browser tests and bench/web: the charts as drawn, with their data and markers, and
+    // the lock simulations shown.
+    Object.defineProperty(window, "torvoPage", {
+        value: Object.freeze({ charts: () => panel.charts(), lockRunsShown: () => lock.runsShown() }),
+    });
     deferred.started({
         follow(design, calculated) {
             panel.follow(design, calculated);
@@ -48,6 +60,8 @@ export async function startLoopTools(session: CalculatorSession, notices: Notice
         },
         enterFields: (texts) => panel.enterFields(texts),
         changedFields: () => panel.changedFields(),
+        enterLockSettings: (texts) => lock.enterSettings(texts),
+        changedLockSettings: () => lock.changedSettings(),
     });
     // The controls that work without a design, now that their core is here.
     for (const control of document.querySelectorAll<HTMLInputElement | HTMLButtonElement>("[data-ready]")) {

@@ -5,7 +5,7 @@ import createTorvoCalculator from "torvo-calculator-module";
 import { listen } from "./calculator/controls";
 import { CalculatorSession } from "./calculator/session";
 import { enable, findView } from "./calculator/view";
-import { formatLink, parseLink, unusedPartsNotice } from "./link";
+import { formatLink, parseLink, refusedSettingNotice, unusedPartsNotice } from "./link";
 import { DeferredLoopTools } from "./deferred_loop_tools";
 import { Notices } from "./notices";
 import { workOffline } from "./offline";
@@ -26,9 +26,11 @@ async function start(): Promise<void> {
     // instead of delaying each keystroke's new texts.
     const openedHash = location.hash;
     let addressUpdate: number | undefined;
-    const loopTools = new DeferredLoopTools();
+    const loopTools = new DeferredLoopTools((refused) => notices.addStatus(
+        refused.map(([name, problem]) => refusedSettingNotice(name, problem)).join("\n")));
     // The link of what the page shows now: the loop tools catch up with the calculator first.
-    const shownLink = (): string => formatLink(session.inputs(), loopTools.changedFields());
+    const shownLink = (): string =>
+        formatLink(session.inputs(), loopTools.changedFields(), loopTools.changedLockSettings());
     const followInputs = (): void => {
         clearTimeout(addressUpdate);
         addressUpdate = setTimeout(() => history.replaceState(null, "", shownLink()), 100);
@@ -47,6 +49,8 @@ async function start(): Promise<void> {
         } else if (Object.keys(link.analysis).length > 0) {
             notices.showStatus([...link.skipped, unusedPartsNotice].join("\n"));
         }
+        // The lock simulation's settings hold for any design.
+        loopTools.enterLockSettings(link.lock);
     };
     // The alert holds the last user action's messages only: every key press, click and paste
     // starts with it empty, before that action's own handling (which runs later) writes its own.

@@ -16,6 +16,12 @@ export class Notices {
     showStatus(text: string): void {
         this.statusRegion.textContent = text;
     }
+
+    // Below what the status says already: a link's notices that come once the loop tools are here.
+    addStatus(text: string): void {
+        const shown = this.statusRegion.textContent ?? "";
+        this.showStatus(shown === "" ? text : `${shown}\n${text}`);
+    }
 }
 
 // Outside text quoted in a notice, shortened so that a hostile link cannot flood the page.

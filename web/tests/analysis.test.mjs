@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
+import { assertSameWithin, downloaded } from "./support/exports.mjs";
 import { allowClipboard, focusField, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
@@ -22,6 +23,8 @@ const workedOptions = ["--osc", "8", "--refdv", "0", "--synr", "2"];
 
 async function readAnalysis(page) {
     await settled(page);
+    // The simulated lock time comes from the worker, after the other figures.
+    await page.waitForSelector('#lock-figure[aria-busy="false"]');
     return page.evaluate(() => {
         const cells = (row) => [...row.cells].map((cell) => cell.textContent);
         return {
@@ -52,25 +55,6 @@ async function setField(page, name, text) {
     await page.keyboard.type(text);
 }
 
-// What a download button hands the browser, read back as text (the page's policy lets no script
-// fetch the blob's address, so the blob is taken where it is made).
-async function downloaded(page, id) {
-    return page.evaluate(async (buttonId) => {
-        const { createObjectURL } = URL;
-        const { click } = HTMLAnchorElement.prototype;
-        let blob;
-        URL.createObjectURL = (made) => { blob = made; return "about:blank"; };
-        HTMLAnchorElement.prototype.click = () => {};
-        try {
-            document.getElementById(buttonId).click();
-        } finally {
-            URL.createObjectURL = createObjectURL;
-            HTMLAnchorElement.prototype.click = click;
-        }
-        return blob.text();
-    }, id);
-}
-
 async function copied(page, id) {
     await page.click(`#${id}`);
     await page.waitForFunction(() => document.querySelector('[role="status"]').textContent.endsWith("copied."));
@@ -81,11 +65,11 @@ test("the worked example's figures and warnings", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const shown = await readAnalysis(page);
     const report = JSON.parse(torvoPll("analyse", "--json", ...workedOptions));
-    assert.equal(shown.figures.length, 11);
+    assert.equal(shown.figures.length, 12);
     assert.deepEqual(shown.figures.map((row) => row[0]), [
         "Natural frequency fn", "Damping ratio ζ", "Crossover fc", "Phase margin", "Bandwidth (−3 dB)",
-        "Peaking", "Overshoot", "Settling time (1 %)", "Calculator's lock time", "Sampling ratio (below 0.5)",
-        "fref / fc"]);
+        "Peaking", "Overshoot", "Settling time (1 %)", "Calculator's lock time", "Simulated lock time",
+        "Sampling ratio (below 0.5)", "fref / fc"]);
     assert.deepEqual(shown.figures[8], ["Calculator's lock time", "0.2 ms", "", ""]);
     const codes = report.warnings.map((warning) => warning.code);
     assert.deepEqual(shown.warnings, codes.length === 0 ? ["none"] : codes);
@@ -137,7 +121,7 @@ test("the plots hold the curves and the markers", async () => {
     await page.close();
 });
 
-test("the two Download PNG buttons are told apart by their plots", async () => {
+test("the Download PNG buttons are told apart by their plots", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const tree = await page.accessibility.snapshot();
     const buttons = [];
@@ -148,7 +132,7 @@ test("the two Download PNG buttons are told apart by their plots", async () => {
         (node.children ?? []).forEach(visit);
     };
     visit(tree);
-    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot"]);
+    assert.deepEqual(buttons, ["Open-loop Bode plot", "Step response plot", "Lock plot"]);
     await page.close();
 });
 
@@ -174,15 +158,8 @@ test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calcu
 
 // The figures and curves come from the platform's atan, log and so on, so they may differ from the
 // command line's in the last bits: numbers within 1e-12 of each other, everything else the same.
-const numberPattern = /-?\d+(?:\.\d+)?(?:e[-+]?\d+)?/g;
 function assertSameWithinLastBits(actual, expected) {
-    assert.equal(actual.replace(numberPattern, "#"), expected.replace(numberPattern, "#"));
-    const expectedNumbers = expected.match(numberPattern) ?? [];
-    for (const [index, text] of (actual.match(numberPattern) ?? []).entries()) {
-        const [a, b] = [Number(text), Number(expectedNumbers[index])];
-        assert.ok(text === expectedNumbers[index] || Math.abs(a - b) <= 1e-12 * Math.abs(b),
-                  `${text} against ${expectedNumbers[index]}`);
-    }
+    assertSameWithin(actual, expected, 1e-12);
 }
 
 // The JSON's inputs, design and texts are the command line's bytes; its figures agree closely.

@@ -44,5 +44,7 @@ test("works offline after the first visit", async () => {
     const shown = await readCalculator(offline);
     assert.equal(shown.texts.r, "5100 ohms");
     assert.equal(shown.texts.lock, "Approximate lock time: 0.2 ms");
+    // The lock simulation's worker too.
+    await offline.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0);
     assert.deepEqual(offline.failures, []);
 });

@@ -1,6 +1,7 @@
 // Builds the static site: the bundled and minified script, split where the page loads the loop
-// tools later (each part with its WebAssembly loader), the two .wasm, styles, page, manifest, icons drawn from the project's icon art, and a service
-// worker whose cache is named after the content of this build.
+// tools later (each part with its WebAssembly loader), the lock simulation's worker (with the
+// analysis module's loader), the two .wasm, styles, page, manifest, icons drawn from the project's
+// icon art, and a service worker whose cache is named after the content of this build.
 //
 //   node tools/build_site.mjs --wasm DIR --out DIR --icon SVG
 
@@ -25,6 +26,8 @@ const out = path.resolve(options.out);
 // The page's WebAssembly modules, by the name the script imports each under.
 const modules = { "torvo-calculator-module": "torvo_calculator", "torvo-analysis-module": "torvo_analysis" };
 const common = { bundle: true, minify: true, target: "es2022", legalComments: "none", logLevel: "warning" };
+const moduleAliases = Object.fromEntries(Object.entries(modules).map(([alias, name]) =>
+    [alias, path.resolve(options.wasm, `${name}.js`)]));
 
 await rm(out, { recursive: true, force: true });
 await mkdir(out, { recursive: true });
@@ -36,8 +39,15 @@ await esbuild.build({
     splitting: true,
     chunkNames: "[name]-[hash]",
     format: "esm",
-    alias: Object.fromEntries(Object.entries(modules).map(([alias, name]) =>
-        [alias, path.resolve(options.wasm, `${name}.js`)])),
+    alias: moduleAliases,
+});
+// A module worker: the page starts it as one.
+await esbuild.build({
+    ...common,
+    entryPoints: { lock_worker: path.join(webDir, "src/lock/worker.ts") },
+    outdir: out,
+    format: "esm",
+    alias: moduleAliases,
 });
 await esbuild.build({
     ...common,

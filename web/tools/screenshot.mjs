@@ -1,6 +1,6 @@
 // The page with the worked design, as docs/web.png shows it: headless Chromium at a desktop
-// width, light scheme, the calculator with the loop analysis beside it and the register finder's
-// candidates for 24 MHz below.
+// width, light scheme, the calculator with the loop analysis (its lock simulation drawn) beside it
+// and the register finder's candidates for 24 MHz below.
 //
 //   node web/tools/screenshot.mjs --site build-web/site --out docs/web.png [--width 1400] [--scheme light]
 
@@ -20,6 +20,7 @@ try {
     await page.type("#finder-bus", "24");
     await page.evaluate(() => document.activeElement?.blur());
     await settled(page);
+    await page.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0);
     const main = await page.$("main");
     await main.screenshot({ path: values.out ?? "docs/web.png" });
     console.log(`wrote ${values.out ?? "docs/web.png"}`);

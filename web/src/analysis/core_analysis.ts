@@ -12,8 +12,23 @@ export interface CompletedDesign {
         readonly margin: EnumValue<MarginName>;
         readonly series: EnumValue<SeriesName>;
     };
-    readonly design: { readonly lockTimeSeconds: number };
+    readonly clock: ClockFrequencies;
+    readonly design: FilterDesign;
     readonly texts: { readonly lockValue: string };
+}
+
+export interface ClockFrequencies {
+    readonly referenceMHz: number;
+    readonly loopDivision: number;
+    readonly vcoMHz: number;
+    readonly busMHz: number;
+}
+
+export interface FilterDesign {
+    readonly gainProduct: number;
+    readonly capacitanceFarads: number;
+    readonly resistanceOhms: number;
+    readonly lockTimeSeconds: number;
 }
 
 export type LoopFieldName = "r" | "c" | "cp" | "tolR" | "tolC" | "tolGain";
@@ -49,17 +64,28 @@ export interface StepPlotData {
     readonly markers: string;
 }
 
+// The parts read, in ohms and farads.
+export interface LoopParts {
+    readonly r: number;
+    readonly c: number;
+    readonly cp: number;
+}
+
 export interface LoopAnalysisResult {
     readonly problems: Readonly<LoopFieldTexts>;
     readonly good: boolean;
+    readonly parts?: LoopParts;
     readonly figures?: readonly FigureRow[];
     readonly warnings?: readonly LoopWarning[];
     readonly bode?: BodePlotData;
     readonly step?: StepPlotData;
 }
 
-// The exports torvo-pll prints, in the order of cli::ShownExport.
-export enum ExportFormat { CHeader, AnalyseJson, ResponseCsv, TransientCsv }
+// The exports torvo-pll prints, in the order of report::ShownExport.
+export enum ExportFormat { CHeader, AnalyseJson, ResponseCsv, TransientCsv, LockJson, LockCsv }
+
+// What an export reads: the parts and tolerances, and for the lock's exports its settings.
+export type ExportTexts = LoopFieldTexts & LockSettingTexts & { readonly relock: boolean };
 
 export interface ExportResult {
     readonly text?: string;
@@ -97,13 +123,60 @@ export interface FinderResult {
     readonly rows: readonly CandidateRow[];  // in the solver's ranking
 }
 
+// The lock simulation's settings as the page's fields hold them.
+export type LockSettingName = "fromBus" | "switchWindow" | "lockBand";
+export type LockSettingTexts = Record<LockSettingName, string>;
+
+export interface LockSettings {
+    readonly fromBusMHz: number | null;  // null: from power-up
+    readonly switchWindowPct: number;
+    readonly lockBandPct: number;
+}
+
+export interface LockSettingsReading {
+    readonly problems: Readonly<LockSettingTexts>;
+    readonly good: boolean;
+    readonly settings: LockSettings;  // complete only when good
+}
+
+export interface LockTexts {
+    readonly rowName: string;
+    readonly plotTitle: string;
+    readonly fromPowerUp: string;
+    readonly relockFromBus: string;
+    readonly oldBusUnit: string;
+    readonly switchWindow: string;
+    readonly lockBand: string;
+    readonly oneWaySwitch: string;
+    readonly busAxis: string;
+    readonly exportWorking: string;
+    readonly modes: readonly string[];  // by the numbers in LockPlotData.modes
+    readonly defaultSwitchWindow: string;
+    readonly defaultLockBand: string;
+}
+
+// A run as the panel shows it: the curve, at most a few thousand points of it, and its texts.
+export interface LockPlotData {
+    readonly seconds: Float64Array;
+    readonly busMHz: Float64Array;
+    readonly modes: Uint8Array;
+    readonly targetBusMHz: number;
+    readonly bandPct: number;
+    readonly switchSeconds: number | null;
+    readonly lockSeconds: number | null;
+    readonly estimateSeconds: number;
+    readonly spanSeconds: number;
+    readonly lockText: string;  // the figures' nominal: the lock time or why there is none
+    readonly markers: string;
+}
+
 export interface AnalysisCore {
     readonly StabilityMargin: Readonly<Record<MarginName, EnumValue<MarginName>>>;
     readonly ResistorSeries: Readonly<Record<SeriesName, EnumValue<SeriesName>>>;
     analyse(design: CompletedDesign, fields: LoopFieldTexts): LoopAnalysisResult;
     designedFields(design: CompletedDesign): LoopFieldTexts;
     copyDesign(design: CompletedDesign): string;
-    exportShown(design: CompletedDesign, fields: LoopFieldTexts, format: ExportFormat): ExportResult;
+    exportShown(design: CompletedDesign, texts: ExportTexts, format: ExportFormat): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
     // A column's order when its heading is first chosen.
     candidateFirstSortOrder(): SortOrder;
@@ -117,4 +190,10 @@ export interface AnalysisCore {
     optionCaptions(margin: EnumValue<MarginName>, series: EnumValue<SeriesName>): string;
     bodeReadout(hz: number, db: number, deg: number): string;
     stepReadout(seconds: number, output: number): string;
+    lockTexts(): LockTexts;
+    readLockSettings(texts: LockSettingTexts & { readonly relock: boolean }): LockSettingsReading;
+    lockReadout(seconds: number, busMHz: number, mode: number): string;
+    // Runs in the worker; onProgress hears each new progress text.
+    simulateLock(clock: ClockFrequencies, design: FilterDesign, parts: LoopParts, settings: LockSettings,
+                 onProgress: (text: string) => void): LockPlotData;
 }

@@ -1,22 +1,29 @@
 // The loop analysis beside the calculator. It follows the calculator as the desktop's window
 // does: each Calculate shows that design with its designed parts; a cleared calculator leaves the
 // last design on show under a notice; before the first design it says how to get one. Every edit
-// of a part or tolerance analyses again; a field that does not read is marked with its reason and
-// the last good analysis stays.
+// of a part or tolerance analyses again and simulates the lock anew; a field that does not read is
+// marked with its reason and the last good analysis stays.
 
-import type { AnalysisCore, CompletedDesign, FigureRow, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
+import type { AnalysisCore, CompletedDesign, ExportTexts, FigureRow, LoopAnalysisResult, LoopFieldName, LoopFieldTexts } from "./core_analysis";
+import type { LockPanel } from "../lock/lock_panel";
 import { LoopPlots } from "./plots";
-import { loopFieldNames, tableRow, type AnalysisView } from "./view";
+import { loopFieldNames, markProblem, tableRow, type AnalysisView } from "./view";
 
 export class AnalysisPanel {
     private design: CompletedDesign | undefined;
     private designed: LoopFieldTexts | undefined;
     private readonly plots: LoopPlots;
     private readonly texts: ReturnType<AnalysisCore["analysisTexts"]>;
+    private figures: readonly FigureRow[] = [];
+    private simulatedLock = "";
 
     constructor(private readonly core: AnalysisCore, private readonly view: AnalysisView,
-                private readonly onFieldsChanged: () => void) {
+                private readonly lock: LockPanel, private readonly onFieldsChanged: () => void) {
         this.texts = core.analysisTexts();
+        lock.figureListener = (text) => {
+            this.simulatedLock = text;
+            this.showFigures(this.figures);
+        };
         this.plots = new LoopPlots(view, {
             bode: (hz, db, deg) => core.bodeReadout(hz, db, deg),
             step: (seconds, output) => core.stepReadout(seconds, output),
@@ -44,8 +51,8 @@ export class AnalysisPanel {
         }
     }
 
-    charts(): ReturnType<LoopPlots["charts"]> {
-        return this.plots.charts();
+    charts(): ReturnType<LoopPlots["charts"]> & { lock: ReturnType<LockPanel["chart"]> } {
+        return { ...this.plots.charts(), lock: this.lock.chart() };
     }
 
     shownDesign(): CompletedDesign | undefined {
@@ -55,6 +62,10 @@ export class AnalysisPanel {
     fieldTexts(): LoopFieldTexts {
         const entries = loopFieldNames.map((name) => [name, this.view.fields[name].value] as const);
         return Object.fromEntries(entries) as LoopFieldTexts;
+    }
+
+    exportTexts(): ExportTexts {
+        return { ...this.fieldTexts(), ...this.lock.shownSettings() };
     }
 
     // The fields whose texts differ from the design's parts and the default tolerances.
@@ -110,18 +121,12 @@ export class AnalysisPanel {
         if (result.good) {
             this.showAnalysis(result);
         }
+        this.lock.follow(this.design, result.parts);
     }
 
     private showProblems(result: LoopAnalysisResult): void {
         for (const name of loopFieldNames) {
-            const problem = result.problems[name];
-            const field = this.view.fields[name];
-            this.view.problems[name].textContent = problem;
-            if (problem === "") {
-                field.removeAttribute("aria-invalid");
-            } else {
-                field.setAttribute("aria-invalid", "true");
-            }
+            markProblem(this.view.fields[name], this.view.problems[name], result.problems[name]);
         }
     }
 
@@ -138,8 +143,12 @@ export class AnalysisPanel {
     }
 
     // The figures' rows stay from edit to edit; only the texts that changed are written, which
-    // spares the page rebuilding and laying out the table on every keystroke.
-    private showFigures(figures: readonly FigureRow[]): void {
+    // spares the page rebuilding and laying out the table on every keystroke. The simulated lock
+    // time is the newest simulation's, which comes later from the worker.
+    private showFigures(analysed: readonly FigureRow[]): void {
+        this.figures = analysed;
+        const figures = analysed.map((figure) =>
+            figure.name === this.lock.texts.rowName ? { ...figure, nominal: this.simulatedLock } : figure);
         const shown = Array.from(this.view.figures.rows);
         if (shown.length !== figures.length) {
             this.view.figures.replaceChildren(...figures.map((figure) =>

@@ -34,7 +34,7 @@ export interface SiPrefix {
 
 // The x axis in the unit of an SI prefix, as the window's axes are: the values over the prefix's
 // factor, and the unit in the axis's label ("Frequency (kHz)", "Time (ms)").
-function showInUnit(plot: MarkedPlot, prefix: SiPrefix, quantity: string, unit: string): void {
+export function showInUnit(plot: MarkedPlot, prefix: SiPrefix, quantity: string, unit: string): void {
     plot.xFactor = prefix.factor;
     // uPlot draws the axis's label with the plot, from the axis as it is then.
     const axis = plot.axes[0];
@@ -43,7 +43,7 @@ function showInUnit(plot: MarkedPlot, prefix: SiPrefix, quantity: string, unit: 
     }
 }
 
-function inUnit(values: Float64Array, prefix: SiPrefix): Float64Array {
+export function inUnit(values: Float64Array, prefix: SiPrefix): Float64Array {
     return values.map((value) => value / prefix.factor);
 }
 
@@ -86,14 +86,16 @@ function widthOf(container: HTMLElement): number {
     return Math.max(240, Math.floor(container.clientWidth || 480));
 }
 
-function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width" | "height">,
-                    data: uPlot.AlignedData, onCursor: (u: uPlot, index: number, x: number) => void): MarkedPlot {
+// A plot with its markers, the readout under the pointer or finger, and any further drawing.
+export function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width" | "height">,
+                           data: uPlot.AlignedData, onCursor: (u: uPlot, index: number, x: number) => void,
+                           draw: readonly ((u: uPlot) => void)[] = []): MarkedPlot {
     const plot = new uPlot({
         ...options,
         width: widthOf(container),
         height: plotHeight,
         hooks: {
-            draw: [drawMarkers],
+            draw: [drawMarkers, ...draw],
             setCursor: [(u) => {
                 const index = u.cursor.idx;
                 if (index !== null && index !== undefined) {
@@ -109,7 +111,7 @@ function createPlot(container: HTMLElement, options: Omit<uPlot.Options, "width"
     return plot;
 }
 
-function downloadPng(plot: uPlot, name: string): void {
+export function downloadPng(plot: uPlot, name: string): void {
     plot.ctx.canvas.toBlob((blob) => {
         if (blob === null) {
             return;

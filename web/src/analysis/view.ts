@@ -31,9 +31,11 @@ export function byId<T extends HTMLElement>(root: Document, id: string, type: ne
     return found;
 }
 
-function perField<T extends HTMLElement>(root: Document, prefix: string, type: new () => T): Record<LoopFieldName, T> {
-    const entries = loopFieldNames.map((name) => [name, byId(root, `${prefix}${name}`, type)] as const);
-    return Object.fromEntries(entries) as Record<LoopFieldName, T>;
+// The elements of a group of fields, each found by its name after the prefix.
+export function perName<Name extends string, T extends HTMLElement>(root: Document, names: readonly Name[], prefix: string,
+                                                                    type: new () => T): Record<Name, T> {
+    const entries = names.map((name) => [name, byId(root, `${prefix}${name}`, type)] as const);
+    return Object.fromEntries(entries) as Record<Name, T>;
 }
 
 export function findAnalysisView(root: Document): AnalysisView {
@@ -41,8 +43,8 @@ export function findAnalysisView(root: Document): AnalysisView {
         section: byId(root, "analysis", HTMLElement),
         banner: byId(root, "analysis-banner", HTMLElement),
         designLine: byId(root, "analysis-design", HTMLElement),
-        fields: perField(root, "loop-", HTMLInputElement),
-        problems: perField(root, "problem-", HTMLElement),
+        fields: perName(root, loopFieldNames, "loop-", HTMLInputElement),
+        problems: perName(root, loopFieldNames, "problem-", HTMLElement),
         reset: byId(root, "reset-parts", HTMLButtonElement),
         figures: byId(root, "figures-body", HTMLTableSectionElement),
         warnings: byId(root, "warnings", HTMLUListElement),
@@ -55,6 +57,16 @@ export function findAnalysisView(root: Document): AnalysisView {
         stepReadout: byId(root, "step-readout", HTMLElement),
         stepPng: byId(root, "step-png", HTMLButtonElement),
     };
+}
+
+// A field's problem under it, and the field marked while it has one.
+export function markProblem(field: HTMLInputElement, shown: HTMLElement, problem: string): void {
+    shown.textContent = problem;
+    if (problem === "") {
+        field.removeAttribute("aria-invalid");
+    } else {
+        field.setAttribute("aria-invalid", "true");
+    }
 }
 
 // A table row: a header cell naming it, then data cells.

@@ -1,8 +1,9 @@
 // The design and its analysis to take away, each the same bytes as torvo-pll's for the same
 // inputs: Copy Design (the desktop's summary), Copy as C Header, Download JSON (analyse --json
-// with the shown parts and tolerances) and the curves as CSV (response, transient).
+// with the shown parts and tolerances), the curves as CSV (response, transient) and the lock
+// simulation with the shown settings (lock --json --trajectory, lock --csv).
 
-import type { AnalysisCore } from "../analysis/core_analysis";
+import type { AnalysisCore, CompletedDesign } from "../analysis/core_analysis";
 import { ExportFormat } from "../analysis/core_analysis";
 import type { AnalysisPanel } from "../analysis/panel";
 import { byId } from "../analysis/view";
@@ -28,7 +29,7 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
             () => notices.showStatus(`${what} could not be copied to the clipboard.`),
         );
     };
-    const withDesign = (action: (design: NonNullable<ReturnType<AnalysisPanel["shownDesign"]>>) => void) => () => {
+    const withDesign = (action: (design: CompletedDesign) => void) => () => {
         const design = panel.shownDesign();
         if (design === undefined) {
             notices.showStatus("Nothing to export yet: press Calculate first.");
@@ -36,13 +37,32 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
         }
         action(design);
     };
-    const exported = (format: ExportFormat, then: (text: string) => void) => withDesign((design) => {
-        const result = core.exportShown(design, panel.fieldTexts(), format);
+    const exportOf = (design: CompletedDesign, texts: ReturnType<AnalysisPanel["exportTexts"]>,
+                      format: ExportFormat): string | undefined => {
+        const result = core.exportShown(design, texts, format);
         if (result.text === undefined) {
             notices.showStatus(result.error ?? "");
-            return;
         }
-        then(result.text);
+        return result.text;
+    };
+    const exported = (format: ExportFormat, then: (text: string) => void) => withDesign((design) => {
+        const text = exportOf(design, panel.exportTexts(), format);
+        if (text !== undefined) {
+            then(text);
+        }
+    });
+    // A lock download simulates the whole span again, which can take seconds on the page's own
+    // thread: the status says so, and is painted, before the page waits for it.
+    const simulated = (format: ExportFormat, name: string, type: string) => withDesign((design) => {
+        const texts = panel.exportTexts();
+        notices.showStatus(core.lockTexts().exportWorking);
+        requestAnimationFrame(() => setTimeout(() => {
+            const text = exportOf(design, texts, format);
+            if (text !== undefined) {
+                notices.showStatus("");
+                download(name, type, text);
+            }
+        }));
     });
     const buttons: readonly ExportButton[] = [
         { id: "copy-design", run: withDesign((design) => copy("The design", core.copyDesign(design))) },
@@ -50,6 +70,8 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
         { id: "download-json", run: exported(ExportFormat.AnalyseJson, (text) => download("torvo-pll-analysis.json", "application/json", text)) },
         { id: "download-response-csv", run: exported(ExportFormat.ResponseCsv, (text) => download("torvo-pll-response.csv", "text/csv", text)) },
         { id: "download-step-csv", run: exported(ExportFormat.TransientCsv, (text) => download("torvo-pll-transient.csv", "text/csv", text)) },
+        { id: "download-lock-json", run: simulated(ExportFormat.LockJson, "torvo-pll-lock.json", "application/json") },
+        { id: "download-lock-csv", run: simulated(ExportFormat.LockCsv, "torvo-pll-lock.csv", "text/csv") },
     ];
     for (const button of buttons) {
         byId(root, button.id, HTMLButtonElement).addEventListener("click", button.run);

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "core/lock_texts.h"
+
+// The lock simulation's texts: a lock time or the reason for none, never a number without a lock.
+
+namespace {
+
+TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
+    core::LockResult locked;
+    locked.lockTimeSeconds = 85.2e-6;
+    locked.switchTimeSeconds = 12.5e-6;
+    locked.estimateSeconds = 198.472e-6;
+    EXPECT_EQ(core::simulatedLockText(locked), "85.20 µs");
+    EXPECT_EQ(core::lockMarkersText(locked, 24.0, 1.0),
+              "Target bus 24.00 MHz ±1.000 %; switch to tracking at 12.50 µs; simulated lock "
+              "time 85.20 µs; calculator's estimate 198.5 µs");
+
+    core::LockResult notLocked;
+    notLocked.lockReason = core::kNotLockedText;
+    notLocked.estimateSeconds = 198.472e-6;
+    EXPECT_EQ(core::simulatedLockText(notLocked), "not locked within the span");
+    EXPECT_NE(core::lockMarkersText(notLocked, 24.0, 1.0).find("no switch to tracking"),
+              std::string::npos);
+}
+
+TEST(LockTexts, ReadoutAndProgress) {
+    EXPECT_EQ(core::lockReadoutText(85.2e-6, 24.01, core::LockMode::Tracking),
+              "85.20 µs: 24.01 MHz, tracking");
+    EXPECT_EQ(core::lockProgressText(0.425), "Simulating the lock: 42 %");
+    EXPECT_EQ(core::lockProgressText(2.0), "Simulating the lock: 100 %");
+}
+
+}  // namespace
