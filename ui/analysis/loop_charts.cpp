@@ -1,6 +1,7 @@
 #include "ui/analysis/loop_charts.h"
 
 #include <QAreaSeries>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
@@ -24,7 +25,14 @@ LoopChartView::LoopChartView(const QString& title, QWidget* parent) : QChartView
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     chart()->setTitle(title);
-    chart()->legend()->setAlignment(Qt::AlignBottom);
+    QLegend* legend = chart()->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    // Three plots share the window: a legend a point smaller stays on one line beside another
+    // plot, and one cut short still names its entries on hover.
+    QFont legendFont = legend->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() - 1.0);
+    legend->setFont(legendFont);
+    legend->setShowToolTips(true);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     viewport()->setMouseTracking(true);
 }
