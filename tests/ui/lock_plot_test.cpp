@@ -117,38 +117,16 @@ TEST_F(LockPlotTest, ARelockStartsTheCurveAtTheOldBus) {
     EXPECT_EQ(line("busFrequency")->at(0).y(), 0.0);
 }
 
-struct BadSetting {
-    const char* field;
-    const char* text;
-    const char* reason;
-};
-
-TEST_F(LockPlotTest, ABadSettingIsMarkedAndTheLastRunStays) {
+// The marks are those of any field (loop_analysis_window_test); the last run stays on show.
+TEST_F(LockPlotTest, ABadSettingKeepsTheLastRun) {
     afterLockRun([this] { retypeField("lockBand", "2"); });
-    afterLockRun(
-        [this] { QTest::mouseClick(part<QRadioButton>("relockFromBus"), Qt::LeftButton); });
-    const std::string lastRun =
-        core::simulatedLockText(expectedRun(core::relockFromBus(16.0), 2.0));
+    const std::string lastRun = core::simulatedLockText(expectedRun(core::powerUpStart(), 2.0));
     ASSERT_EQ(simulatedLockCell().toStdString(), lastRun);
     const QList<QPointF> lastCurve = line("busFrequency")->points();
 
-    const BadSetting settings[] = {
-        {"lockBand", "0", "Lock band: “0” must be a percentage above 0 and below 100."},
-        {"lockBand", "", "Lock band is empty: enter a value."},
-        {"switchWindow", "100", "Switch window: “100” must be a percentage from 0 to below 100."},
-        {"oldBus", "30", "Old bus: “30” must be a bus frequency above 0 and at most 25 MHz."},
-    };
-    for (const BadSetting& setting : settings) {
-        QLineEdit* edit = field(setting.field);
-        const QString before = edit->text();
-        pasteField(setting.field, QString::fromUtf8(setting.text));
-        EXPECT_FALSE(edit->styleSheet().isEmpty()) << setting.field;
-        EXPECT_EQ(edit->toolTip(), QString::fromUtf8(setting.reason));
-        EXPECT_EQ(part<QLabel>("inputsProblem")->text(), QString::fromUtf8(setting.reason));
-        afterLockRun([&] { pasteField(setting.field, before); });
-    }
     QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
     pasteField("lockBand", "0");
+    EXPECT_FALSE(part<QLabel>("inputsProblem")->isHidden());
     // Nothing runs on a bad entry: a run of these parts would report well within this.
     EXPECT_FALSE(simulated.wait(300));
     EXPECT_EQ(simulatedLockCell().toStdString(), lastRun);
