@@ -1,18 +1,21 @@
 // The Loop Analysis window as the user waits for it, timed on the offscreen platform: opening it
 // (built, filled with the design, shown and painted), and an edit of a part until the figures,
-// the warnings and both plots show the new analysis and the window is repainted.
+// the warnings and the Bode and step plots show the new analysis and the window is repainted, or
+// until the lock simulation that the edit starts on the worker thread is drawn.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
 #include "platform/message_box.h"
 #include "platform/win_types.h"
 #include "ui/analysis/loop_analysis_window.h"
+#include "ui/analysis/loop_figures_model.h"
 #include "ui/calculator/pll_filter_dialog.h"
 
 namespace {
@@ -82,10 +85,17 @@ void BM_OpenAnalysisWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenAnalysisWindow)->Name("BM_OpenAnalysisWindow/First")->Iterations(1);
 BENCHMARK(BM_OpenAnalysisWindow)->Unit(benchmark::kMillisecond);
 
-// Alternates R between 4k7 and 5k1, each a complete entry as from a paste; with `paint`, the
-// events the edit leaves are handled as well, which paints what changed: the field, the table,
-// the warnings and both plots.
-void BM_PartEdit(benchmark::State& state, bool paint) {
+// How far an edit is followed before it counts as done.
+enum class Until {
+    FiguresAndPlots,  // the figures, the warnings, the Bode and step plots hold the new analysis
+    Painted,          // and the events the edit leaves are handled, which paints what changed
+    // and the lock simulation it starts on the worker thread (the worked example's, about 9,000
+    // events) has come back, thinned, into the figures and the Lock plot, which is painted
+    LockPlotDrawn,
+};
+
+// Alternates R between 4k7 and 5k1, each a complete entry as from a paste.
+void BM_PartEdit(benchmark::State& state, Until until) {
     DesignedCalculator calculator;
     if (!calculator.ready) {
         state.SkipWithError("the calculator did not complete the worked design");
@@ -93,22 +103,41 @@ void BM_PartEdit(benchmark::State& state, bool paint) {
     }
     LoopAnalysisWindow* shown = calculator.openAndPaint();
     auto* resistor = shown->findChild<QLineEdit*>("partR");
-    const QModelIndex damping = shown->findChild<QTableView*>("figures")->model()->index(1, 1);
+    const QAbstractItemModel* figures = shown->findChild<QTableView*>("figures")->model();
+    const QModelIndex damping = figures->index(1, 1);
+    const QModelIndex lockTime =
+        figures->index(LoopFiguresModel::simulatedLockRow(), LoopFiguresModel::NominalColumn);
     const double dampingBefore = damping.data(Qt::UserRole).toDouble();
+    QVariant lockTimeBefore = lockTime.data(Qt::UserRole);
+    QSignalSpy simulated(shown, &LoopAnalysisWindow::lockSimulated);
     bool lower = true;
     for (auto _ : state) {
+        simulated.clear();
         resistor->setText(lower ? QStringLiteral("4k7") : QStringLiteral("5k1"));
-        if (paint) {
+        while (until == Until::LockPlotDrawn && simulated.isEmpty()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (until != Until::FiguresAndPlots) {
             QApplication::processEvents();
         }
         if ((damping.data(Qt::UserRole).toDouble() < dampingBefore) != lower) {
             state.SkipWithError("the figures did not follow the part");
             break;
         }
+        if (until == Until::LockPlotDrawn) {
+            const QVariant lockTimeAfter = lockTime.data(Qt::UserRole);
+            if (!lockTimeAfter.isValid() || lockTimeAfter == lockTimeBefore) {
+                state.SkipWithError("the simulated lock time did not follow the part");
+                break;
+            }
+            lockTimeBefore = lockTimeAfter;
+        }
         lower = !lower;
     }
 }
-BENCHMARK_CAPTURE(BM_PartEdit, ToFiguresAndPlots, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PartEdit, AndPaint, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PartEdit, ToFiguresAndPlots, Until::FiguresAndPlots)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PartEdit, AndPaint, Until::Painted)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PartEdit, ToLockPlot, Until::LockPlotDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/analysis_texts.h"
+#include "core/loop_inputs.h"
 
 namespace core {
 
@@ -13,6 +14,17 @@ std::string megahertzText(double megahertz) {
 }
 
 }  // namespace
+
+std::string lockSettingsText(const LockInputs& inputs) {
+    const std::string start = inputs.start.kind == LockStartKind::PowerUp
+                                  ? std::string(kFromPowerUpCaption)
+                                  : std::string(kRelockFromBusCaption) + " " +
+                                        percentText(inputs.start.oldBusMHz) + " " +
+                                        std::string(kOldBusUnitCaption);
+    return std::string(kLockSettingsTitle) + ": " + start + ", switch window ±" +
+           percentText(inputs.switchWindowPct) + " %, lock band ±" +
+           percentText(inputs.tolerancePct) + " %";
+}
 
 std::string simulatedLockText(const LockResult& result) {
     if (!result.lockTimeSeconds) {

@@ -20,10 +20,12 @@ inline constexpr std::string_view kRelockFromBusCaption = "relock from bus";
 inline constexpr std::string_view kOldBusUnitCaption = "MHz";
 inline constexpr std::string_view kSwitchWindowCaption = "Switch window ± %";
 inline constexpr std::string_view kLockBandCaption = "Lock band ± %";
-// The settings' names where a text that does not read is told ("Lock band: “0” must be …").
-inline constexpr std::string_view kOldBusFieldName = "Old bus";
-inline constexpr std::string_view kSwitchWindowFieldName = "Switch window";
-inline constexpr std::string_view kLockBandFieldName = "Lock band";
+// The simulation's name, for the settings' group and the plot's accessible name; the names the
+// settings' messages begin with (fieldProblem: "Lock band: “0” must be …").
+inline constexpr std::string_view kLockSettingsTitle = "Lock simulation";
+inline constexpr std::string_view kSwitchWindowName = "Switch window";
+inline constexpr std::string_view kLockBandName = "Lock band";
+inline constexpr std::string_view kOldBusName = "Old bus";
 // The plot's frequency axis.
 inline constexpr std::string_view kLockBusAxisCaption = "Bus frequency (MHz)";
 // Said while an export simulates the lock again, which a long span makes take seconds.
@@ -31,6 +33,17 @@ inline constexpr std::string_view kLockExportWorkingText = "Simulating the lock 
 // Said wherever the switch time is shown: the model's pump never returns to acquisition.
 inline constexpr std::string_view kOneWaySwitchNote =
     "The pump switches from acquisition to tracking once and never back.";
+
+// The plot's legend, beside kLockBandName and kSimulatedLockRowName.
+inline constexpr std::string_view kBusCurveLegend = "Bus frequency";
+inline constexpr std::string_view kTargetBusLegend = "Target bus";
+inline constexpr std::string_view kAcquisitionLegend = "Acquisition";
+inline constexpr std::string_view kSwitchLegend = "Switch to tracking";
+inline constexpr std::string_view kEstimateLegend = "Calculator's estimate";
+
+// The settings a run was made with, for a copy of the figures: "Lock simulation: from power-up,
+// switch window ±0 %, lock band ±1 %".
+std::string lockSettingsText(const LockInputs& inputs);
 
 // The simulated lock time as the figures show it ("85.20 µs"), or why there is none ("not
 // locked within the span").

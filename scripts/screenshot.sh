@@ -42,7 +42,7 @@ start_calculator() {
 }
 
 # Black root window, so that trimming the screen leaves just the two windows.
-start_calculator "$first_display" 1640x880 -br
+start_calculator "$first_display" 1760x800 -br
 xdotool windowactivate --sync "$window" windowmove --sync "$window" 8 40
 sleep 0.3
 # Tab from "Calculate" to the oscillator field, then to SYNR (over the bus field and REFDV).

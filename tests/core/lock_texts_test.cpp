@@ -24,6 +24,17 @@ TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
               std::string::npos);
 }
 
+TEST(LockTexts, SettingsSayTheStartTheSwitchWindowAndTheBand) {
+    core::LockInputs inputs;
+    EXPECT_EQ(core::lockSettingsText(inputs),
+              "Lock simulation: from power-up, switch window ±0 %, lock band ±1 %");
+    inputs.start = core::relockFromBus(12.5);
+    inputs.switchWindowPct = 2.5;
+    inputs.tolerancePct = 0.5;
+    EXPECT_EQ(core::lockSettingsText(inputs),
+              "Lock simulation: relock from bus 12.5 MHz, switch window ±2.5 %, lock band ±0.5 %");
+}
+
 TEST(LockTexts, ReadoutAndProgress) {
     EXPECT_EQ(core::lockReadoutText(85.2e-6, 24.01, core::LockMode::Tracking),
               "85.20 µs: 24.01 MHz, tracking");

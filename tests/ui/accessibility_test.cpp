@@ -89,17 +89,18 @@ TEST_F(AccessibilityTest, EveryAnalysisControlHasAName) {
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
             << widget->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 14);  // 6 fields, 4 buttons, table, list and 2 plots
+    EXPECT_EQ(controls, 20);  // 9 fields, 4 buttons, 2 radio buttons, table, list and 3 plots
 }
 
-// A window of its own, and two charts that describe what they mark.
+// A window of its own, and three charts that describe what they mark.
 TEST_F(AccessibilityTest, AnalysisWindowIsAWindowAndItsPlotsAreCharts) {
-    calculateWorkedExample();
     LoopAnalysisWindow* shown = open();
+    afterLockRun([this] { calculateWorkedExample(); });
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(shown);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "Loop Analysis — Torvo PLL Filter");
-    const char* const plots[][2] = {{"bodePlot", "bodeMarkers"}, {"stepPlot", "stepMarkers"}};
+    const char* const plots[][2] = {
+        {"bodePlot", "bodeMarkers"}, {"stepPlot", "stepMarkers"}, {"lockPlot", "lockMarkers"}};
     for (const auto& [plot, markers] : plots) {
         QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(part<QWidget>(plot));
         EXPECT_EQ(chart->role(), QAccessible::Chart) << plot;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "core/engineering_value.h"
@@ -39,6 +40,14 @@ void AnalysisWindowTest::pasteField(const char* objectName, const QString& text)
     } else {
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
+}
+
+void AnalysisWindowTest::pointAt(QChartView* view, QLineSeries* series, QPointF value) {
+    const QPointF inChart = view->chart()->mapToPosition(value, series);
+    const QPoint position = view->mapFromScene(view->chart()->mapToScene(inChart));
+    QMouseEvent move(QEvent::MouseMove, position, view->viewport()->mapToGlobal(position),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
 }
 
 core::LoopParameters AnalysisWindowTest::designedLoop() const {

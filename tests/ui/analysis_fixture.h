@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QChartView>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include "core/loop_analysis.h"
@@ -23,10 +26,25 @@ protected:
         return widget;
     }
     QLineEdit* field(const char* objectName) const { return part<QLineEdit>(objectName); }
+    // Does what the user does in the open window and waits for the lock simulation that it starts
+    // to be on show.
+    template <class Action>
+    void afterLockRun(Action action) {
+        QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
+        action();
+        ASSERT_TRUE(simulated.wait(kLockRunMilliseconds));
+    }
+    // Long enough for a run of millions of periods under the sanitizers; a run that ends reports
+    // at once.
+    static constexpr int kLockRunMilliseconds = 60'000;
+
     // Replaces the field's text by typing, as the user does: each keystroke is an edit.
     void retypeField(const char* objectName, const QString& keys);
     // Replaces the field's whole text at once from the clipboard with Ctrl+V.
     void pasteField(const char* objectName, const QString& text);
+
+    // Moves the pointer over a plot to `value` in the coordinates of `series`.
+    static void pointAt(QChartView* view, QLineSeries* series, QPointF value);
 
     // The loop of the design on show in the calculator with the parts the analysis window shows:
     // what is analysed is the value of the text in each part field.

@@ -86,7 +86,8 @@ TEST_F(LoopAnalysisOpeningTest, F1AsksForTheHelp) {
 }
 
 // Every field, button, table and plot can be reached with Tab, in reading order: design parts,
-// tolerances, figures, warnings, plots, buttons.
+// tolerances, lock settings (the chosen start; the old bus only for a relock), figures, warnings,
+// plots, buttons.
 TEST_F(LoopAnalysisOpeningTest, TabVisitsEveryControlInReadingOrder) {
     calculateWorkedExample();
     LoopAnalysisWindow* shown = open();
@@ -95,8 +96,9 @@ TEST_F(LoopAnalysisOpeningTest, TabVisitsEveryControlInReadingOrder) {
     field("partR")->setFocus(Qt::TabFocusReason);
     const std::vector<QString> expected{
         "partR",      "partC",         "partCp",      "resetToDesign", "toleranceR",
-        "toleranceC", "toleranceGain", "figures",     "warnings",      "bodePlot",
-        "stepPlot",   "savePlots",     "copyFigures", "close",         "partR"};
+        "toleranceC", "toleranceGain", "fromPowerUp", "switchWindow",  "lockBand",
+        "figures",    "warnings",      "bodePlot",    "stepPlot",      "lockPlot",
+        "savePlots",  "copyFigures",   "close",       "partR"};
     std::vector<QString> visited{QApplication::focusWidget()->objectName()};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

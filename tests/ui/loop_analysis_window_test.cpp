@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <cmath>
 
@@ -139,6 +140,8 @@ struct BadEntry {
 TEST_F(AnalysisWindowTest, ABadEntryIsMarkedAtItsFieldAndTheLastAnalysisStays) {
     calculateWorkedExample();
     open();
+    // A relock puts the old bus field in use.
+    QTest::mouseClick(part<QRadioButton>("relockFromBus"), Qt::LeftButton);
     retypeField("partR", "4k7");
     core::LoopParameters loop = designedLoop();
     loop.resistanceOhms = 4700.0;
@@ -151,6 +154,9 @@ TEST_F(AnalysisWindowTest, ABadEntryIsMarkedAtItsFieldAndTheLastAnalysisStays) {
         {"partCp", "0p", "Cp: “0p” must be greater than zero."},
         {"toleranceR", "100", "R tolerance: “100” must be a percentage from 0 to below 100."},
         {"toleranceGain", "-1", "Gain tolerance: “-1” must be a percentage from 0 to below 100."},
+        {"switchWindow", "100", "Switch window: “100” must be a percentage from 0 to below 100."},
+        {"lockBand", "0", "Lock band: “0” must be a percentage above 0 and below 100."},
+        {"oldBus", "30", "Old bus: “30” must be a bus frequency above 0 and at most 25 MHz."},
     };
     for (const BadEntry& entry : entries) {
         QLineEdit* edit = field(entry.field);

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +14,7 @@
 #include "ui/analysis/engineering_units.h"
 #include "ui/analysis/loop_charts.h"
 
-// The two plots of the Loop Analysis window, and what it saves and copies.
+// The Bode and step plots of the Loop Analysis window, and what it saves and copies.
 
 namespace {
 
@@ -23,8 +22,8 @@ class LoopPlotsTest : public AnalysisWindowTest {
 protected:
     void SetUp() override {
         AnalysisWindowTest::SetUp();
-        calculateWorkedExample();
         open();
+        afterLockRun([this] { calculateWorkedExample(); });
         ASSERT_TRUE(shownAnalysis(analysis));
     }
 
@@ -122,12 +121,7 @@ TEST(StepPlotSpan, ReachesTheLockTimeWhenItIsNotTooFarOut) {
 // The pointer anywhere over the plot area reads the curves at its abscissa.
 TEST_F(LoopPlotsTest, MovingThePointerReportsTheCurvesUnderIt) {
     const auto moveTo = [this](const char* plot, QLineSeries* series, QPointF value) {
-        auto* view = part<QChartView>(plot);
-        const QPointF inChart = view->chart()->mapToPosition(value, series);
-        const QPoint position = view->mapFromScene(view->chart()->mapToScene(inChart));
-        QMouseEvent move(QEvent::MouseMove, position, view->viewport()->mapToGlobal(position),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
+        pointAt(part<QChartView>(plot), series, value);
     };
     QLineSeries* magnitude = line("bodePlot", "magnitude");
     const QPointF atCrossover = magnitude->at(kCurvePoints / 2);
@@ -152,19 +146,23 @@ TEST_F(LoopPlotsTest, MovingThePointerReportsTheCurvesUnderIt) {
                   formatQuantity(peakTime.y(), DisplayUnit::Plain));
 }
 
-TEST_F(LoopPlotsTest, SavesBothPlotsAsPngOrSvg) {
+TEST_F(LoopPlotsTest, SavesThePlotsAsPngOrSvg) {
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     ASSERT_TRUE(window()->savePlots(directory.filePath("loop.png")));
-    for (const char* name : {"loop-bode.png", "loop-step.png"}) {
+    const char* const plots[][2] = {{"loop-bode.png", "bodePlot"},
+                                    {"loop-step.png", "stepPlot"},
+                                    {"loop-lock.png", "lockPlot"}};
+    for (const auto& [name, plot] : plots) {
         const QImage image(directory.filePath(name));
         EXPECT_FALSE(image.isNull()) << name;
-        EXPECT_EQ(image.size(), part<QChartView>("bodePlot")->size()) << name;
+        EXPECT_EQ(image.size(), part<QChartView>(plot)->size()) << name;
     }
-    EXPECT_EQ(part<QLabel>("status")->text(), "Saved loop-bode.png and loop-step.png.");
+    EXPECT_EQ(part<QLabel>("status")->text(),
+              "Saved loop-bode.png, loop-step.png and loop-lock.png.");
 
     ASSERT_TRUE(window()->savePlots(directory.filePath("loop.svg")));
-    for (const char* name : {"loop-bode.svg", "loop-step.svg"}) {
+    for (const char* name : {"loop-bode.svg", "loop-step.svg", "loop-lock.svg"}) {
         QFile svg(directory.filePath(name));
         ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(svg.readAll().contains("<svg")) << name;
@@ -180,12 +178,16 @@ TEST_F(LoopPlotsTest, CopiesTheFiguresAsTabSeparatedText) {
     EXPECT_EQ(lines[1],
               "Parts analysed: R 5.1 kΩ, C 2.2 nF, Cp 220 pF; tolerance R ±5 %, C and Cp ±10 %, "
               "gain ±0 %");
-    EXPECT_EQ(lines[2], "Figure\tNominal\tMinimum\tMaximum");
+    EXPECT_EQ(lines[2], "Lock simulation: from power-up, switch window ±0 %, lock band ±1 %");
+    EXPECT_EQ(lines[3], "Figure\tNominal\tMinimum\tMaximum");
     EXPECT_TRUE(lines.contains(
         "Phase margin\t" + formatQuantity(analysis.nominal.phaseMarginDeg, DisplayUnit::Degrees) +
         '\t' + formatQuantity(analysis.minimum.phaseMarginDeg, DisplayUnit::Degrees) + '\t' +
         formatQuantity(analysis.maximum.phaseMarginDeg, DisplayUnit::Degrees)));
-    EXPECT_TRUE(lines.contains("Calculator's lock time\t0.2 ms"));
+    const int lockTime = lines.indexOf("Calculator's lock time\t0.2 ms");
+    ASSERT_GT(lockTime, 0);
+    EXPECT_TRUE(lines[lockTime + 1].startsWith("Simulated lock time\t"));
+    EXPECT_TRUE(lines[lockTime + 1].endsWith(" µs"));
     EXPECT_TRUE(lines.contains("Warnings: none"));
 }
 

@@ -1,13 +1,16 @@
 #include "ui/analysis/engineering_units.h"
 
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString formatQuantity(double value, DisplayUnit unit) {
     return QString::fromStdString(core::quantityText(value, unit));
 }
 
 SiPrefix siPrefixFor(double magnitude) {
     const core::SiPrefix prefix = core::siPrefixFor(magnitude);
-    return {prefix.factor,
-            QString::fromUtf8(prefix.symbol.data(), static_cast<qsizetype>(prefix.symbol.size()))};
+    return {prefix.factor, fromView(prefix.symbol)};
 }
 
 QString formatPartValue(double value, core::Quantity quantity) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,8 +18,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/lock_texts.h"
 #include "ui/analysis/analysis_accessibility.h"
 #include "ui/analysis/engineering_units.h"
+#include "ui/analysis/lock_chart.h"
+#include "ui/analysis/lock_simulator.h"
 #include "ui/analysis/loop_charts.h"
 #include "ui/analysis/loop_figures_model.h"
 #include "ui/analysis/loop_inputs_panel.h"
@@ -26,12 +30,9 @@
 namespace {
 
 constexpr int kCurvePoints = 200;
-constexpr QSize kInitialSize{1120, 780};
-constexpr QSize kChartMinimumSize{520, 300};
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// Three plots beside the figures, within a 1366 × 768 screen.
+constexpr QSize kInitialSize{1360, 720};
+constexpr QSize kChartMinimumSize{400, 220};
 
 QString designSummary(const CalculatorDesign& shown) {
     return QString::fromStdString(core::analysedDesignText(shown.oscillatorText.toStdString(),
@@ -65,11 +66,11 @@ QLabel* plotLabel(const QString& objectName, QWidget* parent) {
     return label;
 }
 
-// The markers' values on the left, the value under the pointer on the right.
-QHBoxLayout* labelRow(QLabel* markers, QLabel* readout) {
+// The markers' values on the left, the value under the pointer on the right, as wide as its
+// widest text.
+QHBoxLayout* labelRow(QLabel* markers, QLabel* readout, const QString& widestReadout) {
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    readout->setFixedWidth(
-        readout->fontMetrics().horizontalAdvance(QStringLiteral("999.9 kHz: -180.00 dB")));
+    readout->setFixedWidth(readout->fontMetrics().horizontalAdvance(widestReadout));
     auto* row = new QHBoxLayout;
     row->addWidget(markers, 1);
     row->addWidget(readout);
@@ -108,6 +109,8 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
       m_warnings(new QListWidget(this)),
       m_bode(new BodeChartView(this)),
       m_step(new StepChartView(this)),
+      m_lock(new LockChartView(this)),
+      m_simulator(new LockSimulator(this)),
       m_status(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Loop Analysis — Torvo PLL Filter"));
     setObjectName(QStringLiteral("loopAnalysisWindow"));
@@ -154,10 +157,18 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     auto* bodeReadout = plotLabel(QStringLiteral("bodeReadout"), this);
     auto* stepMarkers = plotLabel(QStringLiteral("stepMarkers"), this);
     auto* stepReadout = plotLabel(QStringLiteral("stepReadout"), this);
+    m_lock->setObjectName(QStringLiteral("lockPlot"));
+    m_lock->setAccessibleName(fromView(core::kLockSettingsTitle));
+    m_lock->setMinimumSize(kChartMinimumSize);
+    auto* lockMarkers = plotLabel(QStringLiteral("lockMarkers"), this);
+    auto* lockReadout = plotLabel(QStringLiteral("lockReadout"), this);
+    lockMarkers->setToolTip(fromView(core::kOneWaySwitchNote));
     connect(m_bode, &LoopChartView::markersChanged, bodeMarkers, &QLabel::setText);
     connect(m_bode, &LoopChartView::readoutChanged, bodeReadout, &QLabel::setText);
     connect(m_step, &LoopChartView::markersChanged, stepMarkers, &QLabel::setText);
     connect(m_step, &LoopChartView::readoutChanged, stepReadout, &QLabel::setText);
+    connect(m_lock, &LoopChartView::markersChanged, lockMarkers, &QLabel::setText);
+    connect(m_lock, &LoopChartView::readoutChanged, lockReadout, &QLabel::setText);
 
     auto* left = new QVBoxLayout;
     left->addWidget(m_summary);
@@ -167,11 +178,20 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     left->addWidget(m_table);
     left->addWidget(buddyLabel(QStringLiteral("&Warnings"), m_warnings, this));
     left->addWidget(m_warnings, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_bode, 1);
-    right->addLayout(labelRow(bodeMarkers, bodeReadout));
-    right->addWidget(m_step, 1);
-    right->addLayout(labelRow(stepMarkers, stepReadout));
+    // The lock's curve runs over thousands of periods: it gets the full width below the others.
+    auto* right = new QGridLayout;
+    const QString widestReadout = QStringLiteral("999.9 kHz: -180.00 dB");
+    right->addWidget(m_bode, 0, 0);
+    right->addLayout(labelRow(bodeMarkers, bodeReadout, widestReadout), 1, 0);
+    right->addWidget(m_step, 0, 1);
+    right->addLayout(labelRow(stepMarkers, stepReadout, widestReadout), 1, 1);
+    right->addWidget(m_lock, 2, 0, 1, 2);
+    right->addLayout(labelRow(lockMarkers, lockReadout,
+                              QString::fromStdString(core::lockReadoutText(
+                                  888.8e-6, 88.88, core::LockMode::Acquisition))),
+                     3, 0, 1, 2);
+    right->setRowStretch(0, 1);
+    right->setRowStretch(2, 1);
     auto* panes = new QHBoxLayout;
     panes->addLayout(left, 0);
     panes->addLayout(right, 1);
@@ -195,6 +215,8 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(m_inputs, &LoopInputsPanel::valuesChanged, this, &LoopAnalysisWindow::analyse);
+    connect(m_simulator, &LockSimulator::simulated, this, &LoopAnalysisWindow::showLock);
+    connect(m_simulator, &LockSimulator::progressed, this, &LoopAnalysisWindow::showLockProgress);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
@@ -244,6 +266,43 @@ void LoopAnalysisWindow::analyse() {
                            kCurvePoints),
         m_analysis->nominal, lockTime, lockTimeText(*m_design));
     m_status->clear();
+    m_showsLockProgress = false;
+    simulateLock();
+}
+
+// The nominal parts only: a run per tolerance corner would cost up to seconds each.
+void LoopAnalysisWindow::simulateLock() {
+    const LoopInputsPanel::Values& values = m_inputs->values();
+    core::LockInputs inputs = core::lockInputsOf(m_design->clock, m_design->design);
+    inputs.resistanceOhms = values.resistanceOhms;
+    inputs.capacitanceFarads = values.capacitanceFarads;
+    inputs.parallelCapacitanceFarads = values.parallelCapacitanceFarads;
+    inputs.start =
+        values.lock.relock ? core::relockFromBus(values.lock.oldBusMHz) : core::powerUpStart();
+    inputs.switchWindowPct = values.lock.switchWindowPct;
+    inputs.tolerancePct = values.lock.lockBandPct;
+    m_simulator->simulate(inputs);
+}
+
+void LoopAnalysisWindow::showLock(const core::LockInputs& inputs, const core::LockResult& result) {
+    m_simulated = inputs;
+    m_figures->setSimulatedLock(result);
+    m_table->clearSpans();
+    if (!result.lockTimeSeconds) {
+        m_table->setSpan(LoopFiguresModel::simulatedLockRow(), LoopFiguresModel::NominalColumn, 1,
+                         LoopFiguresModel::ColumnCount - LoopFiguresModel::NominalColumn);
+    }
+    m_lock->showLock(inputs, result);
+    if (m_showsLockProgress) {
+        m_status->clear();
+        m_showsLockProgress = false;
+    }
+    emit lockSimulated();
+}
+
+void LoopAnalysisWindow::showLockProgress(double fractionDone) {
+    m_status->setText(QString::fromStdString(core::lockProgressText(fractionDone)));
+    m_showsLockProgress = true;
 }
 
 void LoopAnalysisWindow::showWarnings(const std::vector<core::LoopWarning>& warnings) {
@@ -283,6 +342,9 @@ QString LoopAnalysisWindow::figuresText() const {
                  .arg(values.tolerances.resistancePct)
                  .arg(values.tolerances.capacitancePct)
                  .arg(values.tolerances.gainPct);
+    if (m_simulated) {
+        lines << QString::fromStdString(core::lockSettingsText(*m_simulated));
+    }
     lines << m_figures->toText();
     if (m_analysis->warnings.empty()) {
         lines << QStringLiteral("Warnings: none");
@@ -310,17 +372,23 @@ bool LoopAnalysisWindow::savePlots(const QString& fileName) {
     const bool svg = info.suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
     const QString base = info.dir().filePath(info.completeBaseName());
     const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    const QString bodePath = base + QStringLiteral("-bode") + suffix;
-    const QString stepPath = base + QStringLiteral("-step") + suffix;
-    const bool written =
-        svg ? writeSvg(m_bode, bodePath, QStringLiteral("Bode plot of the open loop")) &&
-                  writeSvg(m_step, stepPath, QStringLiteral("Step response"))
-            : m_bode->grab().save(bodePath, "PNG") && m_step->grab().save(stepPath, "PNG");
-    m_status->setText(written
-                          ? QStringLiteral("Saved %1 and %2.")
-                                .arg(QFileInfo(bodePath).fileName(), QFileInfo(stepPath).fileName())
-                          : QStringLiteral("Could not write %1.").arg(bodePath));
-    return written;
+    const std::pair<LoopChartView*, QString> plots[] = {{m_bode, QStringLiteral("-bode")},
+                                                        {m_step, QStringLiteral("-step")},
+                                                        {m_lock, QStringLiteral("-lock")}};
+    QStringList written;
+    for (const auto& [view, name] : plots) {
+        const QString path = base + name + suffix;
+        if (!(svg ? writeSvg(view, path, view->accessibleName())
+                  : view->grab().save(path, "PNG"))) {
+            m_status->setText(QStringLiteral("Could not write %1.").arg(path));
+            return false;
+        }
+        written << QFileInfo(path).fileName();
+    }
+    const QString last = written.takeLast();
+    m_status->setText(
+        QStringLiteral("Saved %1 and %2.").arg(written.join(QStringLiteral(", ")), last));
+    return true;
 }
 
 void LoopAnalysisWindow::askAndSavePlots() {

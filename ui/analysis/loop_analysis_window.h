@@ -4,11 +4,14 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/lock_simulation.h"
 #include "core/loop_analysis.h"
 #include "ui/shared/calculator_design.h"
 
 class BodeChartView;
 class StepChartView;
+class LockChartView;
+class LockSimulator;
 class LoopFiguresModel;
 class LoopInputsPanel;
 class QLabel;
@@ -17,18 +20,20 @@ class QTableView;
 
 // The Loop Analysis window: what the calculator's last design does as a loop. It follows the
 // calculator (each completed Calculate shows that design, cleared results raise a banner) and
-// never changes it. The parts can be edited and tolerances set; figures, warnings and both plots
-// follow at once. Every number comes from the core's analysis.
+// never changes it. The parts can be edited and tolerances set; figures, warnings and the Bode
+// and step plots follow at once, the simulated lock as soon as its run ends (a long run goes on
+// while the user types, and a newer edit cancels it). Every number comes from the core.
 class LoopAnalysisWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit LoopAnalysisWindow(QWidget* parent = nullptr);
 
-    // Writes both plots beside `fileName`: "plots.svg" gives plots-bode.svg and plots-step.svg;
-    // any other suffix (or none) gives PNG images. False if a file could not be written.
+    // Writes the plots beside `fileName`: "plots.svg" gives plots-bode.svg, plots-step.svg and
+    // plots-lock.svg; any other suffix (or none) gives PNG images. False if a file could not be
+    // written.
     bool savePlots(const QString& fileName);
-    // The design, parts, tolerances, figures table and warnings as plain text.
+    // The design, parts, tolerances, lock settings, figures table and warnings as plain text.
     QString figuresText() const;
 
 public slots:
@@ -39,11 +44,16 @@ public slots:
 signals:
     // F1 in this window: the calculator's help covers it.
     void helpRequested();
+    // The newest lock simulation is on show: in the figures and in the Lock plot.
+    void lockSimulated();
 
 private:
     enum class Banner { NoDesign, InputsChanged, None };
 
     void analyse();
+    void simulateLock();
+    void showLock(const core::LockInputs& inputs, const core::LockResult& result);
+    void showLockProgress(double fractionDone);
     void showBanner(Banner banner);
     void showWarnings(const std::vector<core::LoopWarning>& warnings);
     void copyFigures();
@@ -51,6 +61,7 @@ private:
 
     std::optional<CalculatorDesign> m_design;
     std::optional<core::LoopAnalysis> m_analysis;
+    std::optional<core::LockInputs> m_simulated;  // what the shown simulation ran on
     QLabel* m_banner;
     QLabel* m_summary;
     LoopInputsPanel* m_inputs;
@@ -59,5 +70,8 @@ private:
     QListWidget* m_warnings;
     BodeChartView* m_bode;
     StepChartView* m_step;
+    LockChartView* m_lock;
+    LockSimulator* m_simulator;
     QLabel* m_status;
+    bool m_showsLockProgress = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/analysis/loop_charts.h"
 
 #include <QAreaSeries>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
@@ -8,10 +9,9 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
-#include <iterator>
-#include <limits>
 #include <optional>
 
+#include "ui/analysis/chart_series.h"
 #include "ui/analysis/engineering_units.h"
 
 namespace {
@@ -19,78 +19,20 @@ namespace {
 constexpr double kPhaseReferenceDeg = -180.0;
 constexpr double kBandFraction = 0.01;
 
-QLineSeries* addLine(QChart* chart, const QString& objectName, const QPen& pen) {
-    auto* series = new QLineSeries(chart);
-    series->setObjectName(objectName);
-    series->setPen(pen);
-    chart->addSeries(series);
-    return series;
-}
-
-QPen markerPen(const QColor& color, Qt::PenStyle style, qreal width = 1.5) {
-    QPen pen(color, width);
-    pen.setStyle(style);
-    return pen;
-}
-
-void attach(QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
-// The lowest and highest y of a curve, for the axis range.
-template <class Points, class Value>
-std::pair<double, double> rangeOf(const Points& points, Value value) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const auto& point : points) {
-        low = std::min(low, value(point));
-        high = std::max(high, value(point));
-    }
-    return {low, high};
-}
-
-// A loop the engine cannot judge has no curves: nothing is drawn rather than stale lines.
-void clearSeries(QChart* chart) {
-    for (QAbstractSeries* series : chart->series()) {
-        if (auto* line = qobject_cast<QLineSeries*>(series)) {
-            line->clear();
-        } else if (auto* area = qobject_cast<QAreaSeries*>(series)) {
-            area->upperSeries()->clear();
-            area->lowerSeries()->clear();
-        }
-    }
-}
-
-void setVerticalLine(QLineSeries* series, double x, double low, double high) {
-    series->replace(QList<QPointF>{{x, low}, {x, high}});
-}
-
-// The curve's point nearest to abscissa x; the curves are sorted by x. None for an empty curve.
-std::optional<QPointF> nearestPoint(const QList<QPointF>& curve, double x) {
-    if (curve.isEmpty()) {
-        return std::nullopt;
-    }
-    const auto after =
-        std::lower_bound(curve.begin(), curve.end(), x,
-                         [](const QPointF& p, double value) { return p.x() < value; });
-    if (after == curve.begin()) {
-        return *after;
-    }
-    if (after == curve.end()) {
-        return curve.back();
-    }
-    const auto before = std::prev(after);
-    return x - before->x() <= after->x() - x ? *before : *after;
-}
-
 }  // namespace
 
 LoopChartView::LoopChartView(const QString& title, QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     chart()->setTitle(title);
-    chart()->legend()->setAlignment(Qt::AlignBottom);
+    QLegend* legend = chart()->legend();
+    legend->setAlignment(Qt::AlignBottom);
+    // Three plots share the window: a legend a point smaller stays on one line beside another
+    // plot, and one cut short still names its entries on hover.
+    QFont legendFont = legend->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() - 1.0);
+    legend->setFont(legendFont);
+    legend->setShowToolTips(true);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     viewport()->setMouseTracking(true);
 }

@@ -6,9 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/engineering_value.h"
+#include "core/lock_fields.h"
+#include "core/lock_texts.h"
 #include "core/loop_inputs.h"
 #include "ui/analysis/engineering_units.h"
 
@@ -31,6 +34,20 @@ std::optional<double> readPercent(const QString& text, QString& problem) {
 
 QString percentText(double value) {
     return QString::fromStdString(core::percentText(value));
+}
+
+// A core caption with the underlined letter that Alt jumps to.
+QString withMnemonic(std::string_view caption, QChar letter) {
+    QString text = fromView(caption);
+    text.insert(text.indexOf(letter), u'&');
+    return text;
+}
+
+// The settings are read by core/lock_fields.h alone, so the window refuses what the page and
+// torvo-pll refuse, in the same words.
+template <core::FieldReading (*read)(std::string_view)>
+std::optional<double> readSetting(const QString& text, QString& problem) {
+    return fromReading(read(text.toStdString()), problem);
 }
 
 }  // namespace
@@ -100,7 +117,64 @@ LoopInputsPanel::LoopInputsPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(groups);
+    layout->addWidget(addLockSettings());
     layout->addWidget(m_message);
+}
+
+QWidget* LoopInputsPanel::addLockSettings() {
+    auto* group = new QGroupBox(fromView(core::kLockSettingsTitle), this);
+    auto* fromPowerUp = new QRadioButton(withMnemonic(core::kFromPowerUpCaption, u'u'), group);
+    fromPowerUp->setObjectName(QStringLiteral("fromPowerUp"));
+    fromPowerUp->setChecked(true);
+    m_relock = new QRadioButton(withMnemonic(core::kRelockFromBusCaption, u'b'), group);
+    m_relock->setObjectName(QStringLiteral("relockFromBus"));
+    QLineEdit* oldBus = addField(OldBus, QStringLiteral("oldBus"), fromView(core::kOldBusName),
+                                 fromView(core::kOldBusName) + QStringLiteral(" (") +
+                                     fromView(core::kOldBusUnitCaption) + u')',
+                                 readSetting<core::readOldBusField>, &m_values.lock.oldBusMHz);
+    QLineEdit* switchWindow =
+        addField(SwitchWindow, QStringLiteral("switchWindow"), fromView(core::kSwitchWindowName),
+                 fromView(core::kSwitchWindowCaption), readSetting<core::readSwitchWindowField>,
+                 &m_values.lock.switchWindowPct);
+    QLineEdit* lockBand =
+        addField(LockBand, QStringLiteral("lockBand"), fromView(core::kLockBandName),
+                 fromView(core::kLockBandCaption), readSetting<core::readLockBandField>,
+                 &m_values.lock.lockBandPct);
+    auto* switchLabel = new QLabel(withMnemonic(core::kSwitchWindowCaption, u'i'), group);
+    switchLabel->setBuddy(switchWindow);
+    switchLabel->setToolTip(fromView(core::kOneWaySwitchNote));
+    auto* bandLabel = new QLabel(withMnemonic(core::kLockBandCaption, u'k'), group);
+    bandLabel->setBuddy(lockBand);
+
+    // Both a relock's old bus and the percentages are a few digits.
+    const int narrow = oldBus->fontMetrics().horizontalAdvance(QStringLiteral("00.0000"));
+    for (QLineEdit* edit : {oldBus, switchWindow, lockBand}) {
+        edit->setMaximumWidth(narrow);
+    }
+    auto* start = new QHBoxLayout;
+    start->addWidget(fromPowerUp);
+    start->addWidget(m_relock);
+    start->addWidget(oldBus);
+    start->addWidget(new QLabel(fromView(core::kOldBusUnitCaption), group));
+    start->addStretch(1);
+    auto* percentages = new QHBoxLayout;
+    percentages->addWidget(switchLabel);
+    percentages->addWidget(switchWindow);
+    percentages->addSpacing(switchLabel->fontMetrics().averageCharWidth() * 2);
+    percentages->addWidget(bandLabel);
+    percentages->addWidget(lockBand);
+    percentages->addStretch(1);
+    auto* rows = new QVBoxLayout(group);
+    rows->addLayout(start);
+    rows->addLayout(percentages);
+
+    const core::LockInputs defaults{};
+    oldBus->setText(QStringLiteral("16"));
+    switchWindow->setText(percentText(defaults.switchWindowPct));
+    lockBand->setText(percentText(defaults.tolerancePct));
+    oldBus->setEnabled(false);
+    connect(m_relock, &QRadioButton::toggled, this, &LoopInputsPanel::onStartChosen);
+    return group;
 }
 
 QLineEdit* LoopInputsPanel::addField(FieldId id, const QString& objectName,
@@ -134,6 +208,16 @@ void LoopInputsPanel::resetToDesign() {
     m_filling = false;
     showProblems();
     emit valuesChanged();
+}
+
+void LoopInputsPanel::onStartChosen() {
+    m_values.lock.relock = m_relock->isChecked();
+    const Field& oldBus = m_fields[OldBus];
+    oldBus.edit->setEnabled(m_values.lock.relock);
+    showProblems();
+    if (!m_values.lock.relock || oldBus.problem.isEmpty()) {
+        emit valuesChanged();
+    }
 }
 
 void LoopInputsPanel::onEdited(FieldId id) {
@@ -174,7 +258,7 @@ void LoopInputsPanel::showProblems() {
 
 QString LoopInputsPanel::problem() const {
     for (const Field& field : m_fields) {
-        if (!field.problem.isEmpty()) {
+        if (!field.problem.isEmpty() && field.edit->isEnabled()) {
             return field.problem;
         }
     }

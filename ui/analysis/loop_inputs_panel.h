@@ -11,22 +11,32 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
-// The parts and tolerances the analysis runs on. The part fields take engineering notation
-// ("4k7", "2n2", "220p", "5.1 kΩ"), the tolerance fields percentages. Each field keeps the last
-// value it read well: a bad entry is marked at the field (red frame, tooltip, accessible
-// description and the message below the fields) and changes nothing until it is put right.
+// The parts and tolerances the analysis runs on, and the lock simulation's settings. The part
+// fields take engineering notation ("4k7", "2n2", "220p", "5.1 kΩ"), the tolerance fields
+// percentages, the settings what core/lock_fields.h reads. Each field keeps the last value it
+// read well: a bad entry is marked at the field (red frame, tooltip, accessible description and
+// the message below the fields) and changes nothing until it is put right.
 class LoopInputsPanel : public QWidget {
     Q_OBJECT
 
 public:
     explicit LoopInputsPanel(QWidget* parent = nullptr);
 
+    struct LockSettings {
+        bool relock = false;  // from the old bus rather than from power-up
+        double oldBusMHz = 0.0;
+        double switchWindowPct = 0.0;
+        double lockBandPct = 0.0;
+    };
+
     struct Values {
         double resistanceOhms = 0.0;
         double capacitanceFarads = 0.0;
         double parallelCapacitanceFarads = 0.0;
         core::Tolerances tolerances;
+        LockSettings lock;
     };
 
     // Shows the designed parts, which Reset to design brings back later. What the analysis
@@ -34,7 +44,7 @@ public:
     void setDesignedParts(double resistanceOhms, double capacitanceFarads,
                           double parallelCapacitanceFarads);
     const Values& values() const { return m_values; }
-    // The message of the first field that holds a bad entry, empty when all read well.
+    // The message of the first field in use that holds a bad entry, empty when all read well.
     QString problem() const;
 
 signals:
@@ -42,7 +52,7 @@ signals:
     void valuesChanged();
 
 private:
-    enum FieldId { R, C, Cp, TolR, TolC, TolGain, FieldCount };
+    enum FieldId { R, C, Cp, TolR, TolC, TolGain, SwitchWindow, LockBand, OldBus, FieldCount };
 
     // Reads a field's text into a value or explains what is wrong with it.
     using Reader = std::function<std::optional<double>(const QString& text, QString& problem)>;
@@ -57,7 +67,9 @@ private:
 
     QLineEdit* addField(FieldId id, const QString& objectName, const QString& shortName,
                         const QString& accessibleName, Reader read, double* target);
+    QWidget* addLockSettings();
     void onEdited(FieldId id);
+    void onStartChosen();
     bool readField(Field& field);
     void showProblems();
     void resetToDesign();
@@ -66,6 +78,7 @@ private:
     std::array<QString, 3> m_designedTexts;
     Values m_values;
     QPushButton* m_reset = nullptr;
+    QRadioButton* m_relock = nullptr;
     QLabel* m_message = nullptr;
     bool m_filling = false;
 };

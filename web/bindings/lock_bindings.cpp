@@ -35,12 +35,12 @@ struct LockSetting {
     bool relockOnly;
 };
 constexpr std::array<LockSetting, 3> kLockSettings{{
-    {"fromBus", core::kOldBusFieldName, &core::readOldBusField,
+    {"fromBus", core::kOldBusName, &core::readOldBusField,
      [](report::ShownLockSettings& settings, double value) { settings.fromBusMHz = value; }, true},
-    {"switchWindow", core::kSwitchWindowFieldName, &core::readSwitchWindowField,
+    {"switchWindow", core::kSwitchWindowName, &core::readSwitchWindowField,
      [](report::ShownLockSettings& settings, double value) { settings.switchWindowPct = value; },
      false},
-    {"lockBand", core::kLockBandFieldName, &core::readLockBandField,
+    {"lockBand", core::kLockBandName, &core::readLockBandField,
      [](report::ShownLockSettings& settings, double value) { settings.lockBandPct = value; },
      false},
 }};

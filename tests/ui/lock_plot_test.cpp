@@ -1,0 +1,198 @@
+#include <QAreaSeries>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QRadioButton>
+#include <QTest>
+
+#include "analysis_fixture.h"
+#include "core/lock_texts.h"
+#include "ui/analysis/lock_envelope.h"
+
+// The lock simulation in the Loop Analysis window: its plot, its row in the figures and its
+// settings, run off the window's thread.
+
+namespace {
+
+class LockPlotTest : public AnalysisWindowTest {
+protected:
+    void SetUp() override {
+        AnalysisWindowTest::SetUp();
+        // Open first, so that the design's run is watched from its start.
+        open();
+        afterLockRun([this] { calculateWorkedExample(); });
+    }
+
+    // What the core simulates for the parts the fields show and the settings given.
+    core::LockResult expectedRun(core::LockStart start = core::powerUpStart(),
+                                 double bandPct = 1.0) const {
+        const CalculatorDesign& shown = *dialog.shownDesign();
+        const core::LoopParameters loop = designedLoop();
+        core::LockInputs inputs = core::lockInputsOf(shown.clock, shown.design);
+        inputs.resistanceOhms = loop.resistanceOhms;
+        inputs.capacitanceFarads = loop.capacitanceFarads;
+        inputs.parallelCapacitanceFarads = loop.parallelCapacitanceFarads;
+        inputs.start = start;
+        inputs.tolerancePct = bandPct;
+        return core::simulateLock(inputs);
+    }
+
+    QLineSeries* line(const char* name) const {
+        auto* series = part<QChartView>("lockPlot")->chart()->findChild<QLineSeries*>(name);
+        EXPECT_NE(series, nullptr) << name;
+        return series;
+    }
+
+    QString simulatedLockCell() const {
+        return part<QTableView>("figures")
+            ->model()
+            ->index(LoopFiguresModel::simulatedLockRow(), LoopFiguresModel::NominalColumn)
+            .data()
+            .toString();
+    }
+
+    QString status() const { return part<QLabel>("status")->text(); }
+};
+
+constexpr double kMicroseconds = 1e-6;
+
+TEST_F(LockPlotTest, ShowsTheWorkedExamplesRunFromPowerUp) {
+    const core::LockResult expected = expectedRun();
+    ASSERT_TRUE(expected.lockTimeSeconds.has_value());
+
+    const QList<QPointF> curve = line("busFrequency")->points();
+    ASSERT_GE(curve.size(), 2);
+    EXPECT_EQ(curve.front(), QPointF(0.0, 0.0));  // the VCO stands still at power-up
+    EXPECT_EQ(curve.back().x(), expected.trajectory.back().seconds / kMicroseconds);
+    for (const QPointF& point : line("target")->points()) {
+        EXPECT_EQ(point.y(), 24.0);
+    }
+    EXPECT_EQ(line("simulatedLock")->at(0).x(), *expected.lockTimeSeconds / kMicroseconds);
+    EXPECT_EQ(line("estimate")->at(0).x(), expected.estimateSeconds / kMicroseconds);
+    EXPECT_EQ(line("switch")->at(0).x(), *expected.switchTimeSeconds / kMicroseconds);
+    auto* band = part<QChartView>("lockPlot")->chart()->findChild<QAreaSeries*>("band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_DOUBLE_EQ(band->upperSeries()->at(0).y(), 24.24);
+
+    EXPECT_EQ(simulatedLockCell().toStdString(), core::simulatedLockText(expected));
+    EXPECT_EQ(part<QLabel>("lockMarkers")->text().toStdString(),
+              core::lockMarkersText(expected, 24.0, 1.0));
+    EXPECT_EQ(part<QWidget>("lockPlot")->accessibleDescription(),
+              part<QLabel>("lockMarkers")->text());
+
+    // The pointer reads the curve as drawn, the run's envelope, at the point nearest to it: one
+    // of the few that share its pixel column. Once in acquisition, once in tracking.
+    const std::vector<core::LockSample> drawn = lockEnvelope(expected.trajectory, kLockPlotBuckets);
+    ASSERT_EQ(static_cast<std::size_t>(curve.size()), drawn.size());
+    const std::size_t pointed[] = {drawn.size() / 10, drawn.size() / 2};
+    EXPECT_EQ(drawn[pointed[0]].mode, core::LockMode::Acquisition);
+    EXPECT_EQ(drawn[pointed[1]].mode, core::LockMode::Tracking);
+    for (const std::size_t i : pointed) {
+        pointAt(part<QChartView>("lockPlot"), line("busFrequency"), {curve[i].x(), 12.0});
+        const std::string readout = part<QLabel>("lockReadout")->text().toStdString();
+        bool nearby = false;
+        for (std::size_t j = i - 4; j <= i + 4; ++j) {
+            nearby = nearby ||
+                     readout == core::lockReadoutText(drawn[j].seconds,
+                                                      drawn[j].averageVcoMHz / 2.0, drawn[j].mode);
+        }
+        EXPECT_TRUE(nearby) << readout;
+    }
+}
+
+TEST_F(LockPlotTest, ARelockStartsTheCurveAtTheOldBus) {
+    EXPECT_FALSE(field("oldBus")->isEnabled());  // not in use until chosen
+    afterLockRun(
+        [this] { QTest::mouseClick(part<QRadioButton>("relockFromBus"), Qt::LeftButton); });
+    afterLockRun([this] { retypeField("oldBus", "20"); });
+    const core::LockResult expected = expectedRun(core::relockFromBus(20.0));
+    const QPointF start = line("busFrequency")->at(0);
+    EXPECT_EQ(start.y(), expected.trajectory.front().averageVcoMHz / 2.0);
+    EXPECT_NEAR(start.y(), 20.0, 0.05);
+    EXPECT_EQ(simulatedLockCell().toStdString(), core::simulatedLockText(expected));
+    EXPECT_TRUE(window()->figuresText().contains(
+        "Lock simulation: relock from bus 20 MHz, switch window ±0 %, lock band ±1 %\n"));
+
+    afterLockRun([this] { QTest::mouseClick(part<QRadioButton>("fromPowerUp"), Qt::LeftButton); });
+    EXPECT_EQ(line("busFrequency")->at(0).y(), 0.0);
+}
+
+// The marks are those of any field (loop_analysis_window_test); the last run stays on show.
+TEST_F(LockPlotTest, ABadSettingKeepsTheLastRun) {
+    afterLockRun([this] { retypeField("lockBand", "2"); });
+    const std::string lastRun = core::simulatedLockText(expectedRun(core::powerUpStart(), 2.0));
+    ASSERT_EQ(simulatedLockCell().toStdString(), lastRun);
+    const QList<QPointF> lastCurve = line("busFrequency")->points();
+
+    QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
+    pasteField("lockBand", "0");
+    EXPECT_FALSE(part<QLabel>("inputsProblem")->isHidden());
+    // Nothing runs on a bad entry: a run of these parts would report well within this.
+    EXPECT_FALSE(simulated.wait(300));
+    EXPECT_EQ(simulatedLockCell().toStdString(), lastRun);
+    EXPECT_EQ(line("busFrequency")->points(), lastCurve);
+}
+
+// Parts that cannot be simulated say why, in the figures and under the cleared plot.
+TEST_F(LockPlotTest, ARefusedRunSaysWhy) {
+    afterLockRun([this] { pasteField("partC", "2"); });  // 2 F: billions of periods
+    const std::string reason = core::simulatedLockText(expectedRun());
+    EXPECT_EQ(reason, "The span holds more than 10 million reference periods: shorten it.");
+    EXPECT_EQ(simulatedLockCell().toStdString(), reason);
+    EXPECT_EQ(part<QLabel>("lockMarkers")->text().toStdString(), reason);
+    EXPECT_EQ(line("busFrequency")->count(), 0);
+    EXPECT_EQ(line("simulatedLock")->count(), 0);
+}
+
+// C 450 times the design's makes a run of two million reference periods.
+TEST_F(LockPlotTest, ANewerEditCancelsALongRunAndOnlyItsResultIsShown) {
+    const std::string designed = core::simulatedLockText(expectedRun());
+    pasteField("partC", "1u");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return status().startsWith("Simulating the lock: "); },
+                                kLockRunMilliseconds));
+
+    QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
+    pasteField("partC", "2n2");
+    ASSERT_TRUE(simulated.wait(kLockRunMilliseconds));
+    QTest::qWait(50);
+    EXPECT_EQ(simulated.size(), 1);
+    EXPECT_EQ(simulatedLockCell().toStdString(), designed);
+    EXPECT_TRUE(status().isEmpty());
+
+    // Closed and destroyed in the middle of a run: the run stops and reports to no one.
+    pasteField("partC", "1u");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return status().startsWith("Simulating the lock: "); },
+                                kLockRunMilliseconds));
+    window()->close();
+    delete window();
+    QTest::qWait(50);
+}
+
+// The envelope of a long run keeps every swing: each stretch's lowest and highest value, with
+// the first and the last period, in order.
+TEST(LockEnvelope, KeepsTheExtremesOfEachStretchInOrder) {
+    std::vector<core::LockSample> trajectory(100'000);
+    for (std::size_t k = 0; k < trajectory.size(); ++k) {
+        const double zigzag = k % 2 == 0 ? 1.0 : -1.0;
+        trajectory[k] = {static_cast<double>(k),
+                         0.0,
+                         0.0,
+                         48.0 + zigzag * 1e4 / static_cast<double>(k + 1),
+                         0.0,
+                         core::LockMode::Tracking};
+    }
+    const std::vector<core::LockSample> envelope = lockEnvelope(trajectory, 1000);
+    ASSERT_LE(envelope.size(), 2002U);
+    EXPECT_EQ(envelope.front().seconds, 0.0);
+    EXPECT_EQ(envelope.back().seconds, 99'999.0);
+    EXPECT_TRUE(std::is_sorted(envelope.begin(), envelope.end(),
+                               [](const auto& a, const auto& b) { return a.seconds < b.seconds; }));
+    // Periods 1 and 2 hold the lowest and highest of all after the start.
+    EXPECT_EQ(envelope[1].averageVcoMHz, 48.0 - 5e3);
+    EXPECT_EQ(envelope[2].averageVcoMHz, 48.0 + 1e4 / 3.0);
+
+    const std::vector<core::LockSample> shortRun(trajectory.begin(), trajectory.begin() + 2000);
+    EXPECT_EQ(lockEnvelope(shortRun, 1000).size(), 2000U);
+}
+
+}  // namespace
