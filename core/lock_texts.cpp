@@ -34,8 +34,8 @@ std::string simulatedLockText(const LockResult& result) {
 }
 
 std::string lockMarkersText(const LockResult& result, double targetBusMHz, double bandPct) {
-    std::string text = "Target bus " + megahertzText(targetBusMHz) + " ±" +
-                       quantityText(bandPct, DisplayUnit::Plain) + " %";
+    std::string text =
+        "Target bus " + megahertzText(targetBusMHz) + " ±" + percentText(bandPct) + " %";
     if (result.switchTimeSeconds) {
         text += "; switch to tracking at " +
                 quantityText(*result.switchTimeSeconds, DisplayUnit::Seconds);

@@ -13,7 +13,7 @@ TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
     locked.estimateSeconds = 198.472e-6;
     EXPECT_EQ(core::simulatedLockText(locked), "85.20 µs");
     EXPECT_EQ(core::lockMarkersText(locked, 24.0, 1.0),
-              "Target bus 24.00 MHz ±1.000 %; switch to tracking at 12.50 µs; simulated lock "
+              "Target bus 24.00 MHz ±1 %; switch to tracking at 12.50 µs; simulated lock "
               "time 85.20 µs; calculator's estimate 198.5 µs");
 
     core::LockResult notLocked;
