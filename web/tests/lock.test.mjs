@@ -74,7 +74,7 @@ test("the worked example's lock: the curve from power-up to the 24 MHz target, i
     assert.deepEqual([new Set(target), new Set(upper), new Set(lower)], [new Set([24]), new Set([24.24]), new Set([23.76])]);
     assert.deepEqual([lock.modes[0], lock.modes.at(-1)], [0, 1]);
     assert.deepEqual(lock.markers, ["switch to tracking", "simulated lock time", "calculator's estimate"]);
-    assert.match(lock.markersText, /^Target bus 24\.00 MHz ±1\.000 %; switch to tracking at [\d.]+ µs; simulated lock time [\d.]+ µs; calculator's estimate 198\.5 µs$/);
+    assert.match(lock.markersText, /^Target bus 24\.00 MHz ±1 %; switch to tracking at [\d.]+ µs; simulated lock time [\d.]+ µs; calculator's estimate 198\.5 µs$/);
     assert.match(lock.row.join("|"), /^Simulated lock time\|[\d.]+ µs\|\|$/);
     assert.deepEqual(lock.settings, defaults);
     assert.equal(await page.$eval("#lock-note", (note) => note.textContent),
@@ -133,7 +133,7 @@ test("a link carries the settings that differ from their defaults", async () => 
     await shownRuns(page);
     const shown = await readLock(page);
     assert.deepEqual(shown.settings, { relock: true, fromBus: "16", switchWindow: "5", lockBand: "0.5" });
-    assert.match(shown.markersText, /^Target bus 24\.00 MHz ±0\.5000 %/);
+    assert.match(shown.markersText, /^Target bus 24\.00 MHz ±0\.5 %/);
     // An edit brings the address up to date; back at the link's values it is the link again.
     await enter(page, "lock-lockBand", "0.6");
     await enter(page, "lock-lockBand", "0.5");
