@@ -65,10 +65,11 @@ FinderQuery readFinderQuery(const FinderFields& fields) {
         return refuse("The bus frequency cannot be above 25 MHz, the device's limit.");
     }
     request.targetBusMHz = *target;
-    request.withinPct = readNumber(fields.within);
-    if (!request.withinPct || *request.withinPct < 0.0) {
-        return refuse("The tolerance must be a number of percent, 0 or more.");
+    const FieldReading within = readWithinField(fields.within);
+    if (!within.value) {
+        return refuse("The tolerance " + within.reason);
     }
+    request.withinPct = within.value;
     return {request, {}};
 }
 

@@ -9,6 +9,9 @@ namespace {
 // At 100 % a part at its lower end would vanish.
 constexpr double kMaxTolerancePct = 100.0;
 constexpr std::string_view kPercentReason = "must be a percentage from 0 to below 100.";
+// A target met anywhere within 100 % of itself is met by every register pair.
+constexpr double kMaxWithinPct = 100.0;
+constexpr std::string_view kWithinReason = "must be a percentage from 0 to 100.";
 
 std::string_view partReason(ReadError error, Quantity quantity) {
     const bool resistance = quantity == Quantity::Resistance;
@@ -31,6 +34,26 @@ std::string_view partReason(ReadError error, Quantity quantity) {
     return {};
 }
 
+// A number of percent as the fields take it: blanks around it, an optional sign and "%"; the C
+// locale's digits with a point and an optional exponent; no inf or nan.
+std::optional<double> percentNumber(std::string_view text) {
+    std::string_view number = trimBlanks(text);
+    if (!number.empty() && number.back() == '%') {
+        number = trimBlanks(number.substr(0, number.size() - 1));
+    }
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto result = readDecimal(number.data(), end, value);
+    const bool plain = number.find_first_of("iInN") == std::string_view::npos;
+    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 FieldReading readPartField(std::string_view text, Quantity quantity) {
@@ -42,27 +65,27 @@ FieldReading readPartField(std::string_view text, Quantity quantity) {
 }
 
 FieldReading readPercentField(std::string_view text) {
-    std::string_view number = trimBlanks(text);
-    if (!number.empty() && number.back() == '%') {
-        number = trimBlanks(number.substr(0, number.size() - 1));
-    }
-    // The C locale's number: an optional sign, digits with a point, an optional exponent.
-    if (!number.empty() && number.front() == '+') {
-        number.remove_prefix(1);
-    }
-    double value = 0.0;
-    const char* end = number.data() + number.size();
-    const auto result = readDecimal(number.data(), end, value);
-    const bool plain = number.find_first_of("iInN") == std::string_view::npos;
-    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end) {
-        return {std::nullopt, std::string(kPercentReason)};
-    }
-    return readPercentValue(value);
+    const std::optional<double> percent = percentNumber(text);
+    return percent ? readPercentValue(*percent)
+                   : FieldReading{std::nullopt, std::string(kPercentReason)};
 }
 
 FieldReading readPercentValue(double percent) {
     if (!(percent >= 0.0 && percent < kMaxTolerancePct)) {
         return {std::nullopt, std::string(kPercentReason)};
+    }
+    return {percent, {}};
+}
+
+FieldReading readWithinField(std::string_view text) {
+    const std::optional<double> percent = percentNumber(text);
+    return percent ? readWithinValue(*percent)
+                   : FieldReading{std::nullopt, std::string(kWithinReason)};
+}
+
+FieldReading readWithinValue(double percent) {
+    if (!(percent >= 0.0 && percent <= kMaxWithinPct)) {
+        return {std::nullopt, std::string(kWithinReason)};
     }
     return {percent, {}};
 }

@@ -27,6 +27,11 @@ FieldReading readPercentField(std::string_view text);
 // The same range check for a tolerance given as a number (a JSON number in a batch line).
 FieldReading readPercentValue(double percent);
 
+// The register finder's tolerance around its target, in percent from 0 to 100, read as the
+// tolerances are ("0.5", " 2 %"): the window's and the page's finder and torvo-pll solve --within.
+FieldReading readWithinField(std::string_view text);
+FieldReading readWithinValue(double percent);
+
 // A tolerance as its field shows it: "5", "2.5".
 std::string percentText(double percent);
 

@@ -52,7 +52,6 @@ constexpr std::array kLockInputs{kOsc, kRefdv, kSynr,      kMargin,   kSeries,  
 
 constexpr int kMaxRefdv = 15;
 constexpr int kMaxSynr = 63;
-constexpr double kMaxWithinPct = 100.0;
 
 std::string shortened(std::string text) {
     constexpr std::size_t kShownLength = 60;
@@ -344,18 +343,7 @@ double readTargetBus(const InputReader& reader) {
 }
 
 std::optional<double> readWithin(const InputReader& reader) {
-    const json* value = reader.find(kWithin);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    const std::optional<double> percent = plainNumber(*value);
-    if (!percent) {
-        reader.refuse(kWithin, *value, "is not a tolerance in percent (0 to 100)");
-    }
-    if (!(*percent >= 0.0 && *percent <= kMaxWithinPct)) {
-        reader.refuse(kWithin, *value, "is out of range (0 to 100 percent)");
-    }
-    return *percent;
+    return readField(reader, kWithin, core::readWithinField, core::readWithinValue);
 }
 
 LockSettings readLockSettings(const InputReader& reader) {

@@ -138,7 +138,7 @@ TEST(Solve, RefusesBadTargetsAndSaysWhenNothingFits) {
         {{"solve", "--osc", "8"}, 2, "--bus is required"},
         {{"solve", "--bus", "24", "--within", "-1"},
          2,
-         "--within: \"-1\" is out of range (0 to 100 percent)"},
+         "--within: \"-1\" must be a percentage from 0 to 100"},
         {{"solve", "--bus", "24", "--top", "0"}, 2, "--top: \"0\" is out of range (1 to 100000)"},
         {{"solve", "--bus", "24", "--osc", "x"},
          2,

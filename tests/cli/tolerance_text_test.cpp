@@ -75,3 +75,29 @@ TEST(ToleranceText, BatchNumbersHaveTheSameRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The finder's tolerance around its target takes 100 as well.
+const ToleranceCase kWithinCases[] = {
+    {"0.5", 0.5},         {" 2 % ", 2.0},     {"100", 100.0},      {"100.5", std::nullopt},
+    {"-1", std::nullopt}, {"", std::nullopt}, {"x", std::nullopt},
+};
+
+TEST(ToleranceText, FinderAndSolveReadTheSameWithin) {
+    for (const ToleranceCase& c : kWithinCases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        const core::FieldReading field = core::readWithinField(c.text);
+        ASSERT_EQ(field.value, c.percent);
+
+        const CliRun run =
+            runCli({"solve", "--bus", "24", "--osc", "8", "--within", c.text, "--top", "1"});
+        EXPECT_EQ(run.status, c.percent ? 0 : 2) << run.err;
+        if (!c.percent) {
+            EXPECT_NE(run.err.find("must be a percentage from 0 to 100"), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
+}  // namespace
