@@ -36,7 +36,10 @@ td.number, th.number { text-align: right; }
 thead th { border-bottom: 1px solid #000; }
 .columns { display: flex; gap: 6mm; align-items: flex-start; }
 .columns > section { flex: 1 1 0; }
-table.figures th, table.lock th { white-space: nowrap; }
+dl.lock { display: grid; grid-template-columns: max-content 1fr max-content 1fr; gap: 0 10px;
+  margin: 0; }
+dl.lock dt { font-weight: bold; }
+dl.lock dd { margin: 0; }
 .schematic { width: 48mm; height: auto; display: block; }
 .schematic rect { fill: #000; }
 .schematic .zigzag { fill: none; stroke: #000; stroke-width: 3; stroke-linejoin: miter; }
@@ -72,7 +75,7 @@ pre { font-size: 7pt; line-height: 1.15; border: 1px solid #999; padding: 2mm; m
   p { margin: 0.3em 0; }
   h2 { break-after: avoid; }
   figure, table, pre { break-inside: avoid; }
-  svg.plot { width: 116mm; display: block; }
+  svg.plot { width: 106mm; display: block; }
   h2 { margin-top: 0.6em; }
 }
 @page { margin: 12mm 14mm; }
@@ -103,7 +106,8 @@ std::string headerHtml(const Evaluation& evaluation, const HtmlReportOptions& op
 std::string registersHtml(const Evaluation& evaluation) {
     const Request& request = evaluation.request;
     const core::ClockFrequencies& clock = evaluation.clock;
-    std::string html = "<section>\n<h2>Registers and clock</h2>\n<table class=\"clock\">\n";
+    std::string html =
+        "<section>\n<h2>Registers and clock</h2>\n<table class=\"clock\">\n<tbody>\n";
     html += row("Oscillator Frequency", request.oscillatorText + " MHz");
     html += row("REFDV", std::to_string(request.inputs.refdv));
     html += row("SYNR", std::to_string(request.inputs.synr));
@@ -113,7 +117,7 @@ std::string registersHtml(const Evaluation& evaluation) {
     html += row("CPU Bus Frequency", evaluation.texts.busFreq + " MHz");
     html += row("Stability Margin", core::marginName(request.inputs.margin));
     html += row("Resistor Series", core::seriesName(request.inputs.series));
-    return html + "</table>\n</section>\n";
+    return html + "</tbody>\n</table>\n</section>\n";
 }
 
 // The page's drawing of the filter (web/static/index.html), with the part values beside it.
@@ -246,14 +250,15 @@ std::string plotsHtml(const Evaluation& evaluation) {
     return html + "</section>\n";
 }
 
+// In two columns of labelled values: the run says much, and page one must hold it.
 std::string lockHtml(const Evaluation& evaluation) {
-    std::string html = "<section>\n<h2>Lock simulation</h2>\n<table class=\"lock\">\n";
+    std::string html = "<section>\n<h2>Lock simulation</h2>\n<dl class=\"lock\">\n";
     for (const LabelledLine& line : lockLines(evaluation)) {
         if (!line.label.empty()) {
-            html += row(line.label, line.value);
+            html += "<dt>" + escaped(line.label) + "</dt><dd>" + escaped(line.value) + "</dd>\n";
         }
     }
-    return html + "</table>\n</section>\n";
+    return html + "</dl>\n</section>\n";
 }
 
 std::string codeHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
