@@ -8,24 +8,13 @@
 
 #include "cli/batch.h"
 #include "report/evaluation.h"
+#include "report/shown_exports.h"
 
 namespace cli {
 
 namespace {
 
 constexpr std::string_view kExtension = ".html";
-
-std::string_view marginKey(core::StabilityMargin margin) {
-    switch (margin) {
-        case core::StabilityMargin::Low:
-            return "low";
-        case core::StabilityMargin::High:
-            return "high";
-        case core::StabilityMargin::Medium:
-            break;
-    }
-    return "medium";
-}
 
 // A batch line's own texts for the report, taken out of the line before its inputs are read.
 report::HtmlReportOptions takeLineOptions(nlohmann::json& inputs,
@@ -51,10 +40,11 @@ report::HtmlReportOptions takeLineOptions(nlohmann::json& inputs,
 }  // namespace
 
 std::string reportFileName(const report::Request& request) {
-    const std::string stem =
-        "osc" + request.oscillatorText + "-refdv" + std::to_string(request.inputs.refdv) + "-synr" +
-        std::to_string(request.inputs.synr) + "-" + std::string(marginKey(request.inputs.margin)) +
-        (request.inputs.series == core::ResistorSeries::E12 ? "-e12" : "-e24");
+    const std::string stem = "osc" + request.oscillatorText + "-refdv" +
+                             std::to_string(request.inputs.refdv) + "-synr" +
+                             std::to_string(request.inputs.synr) + "-" +
+                             std::string(report::marginKey(request.inputs.margin)) +
+                             (request.inputs.series == core::ResistorSeries::E12 ? "-e12" : "-e24");
     std::string name;
     for (const char c : stem) {
         const bool kept = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||

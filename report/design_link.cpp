@@ -5,6 +5,7 @@
 #include "core/analysis_texts.h"
 #include "core/loop_analysis.h"
 #include "report/number_text.h"
+#include "report/shown_exports.h"
 
 namespace report {
 
@@ -29,18 +30,6 @@ std::string uriComponent(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string_view marginKey(core::StabilityMargin margin) {
-    switch (margin) {
-        case core::StabilityMargin::Low:
-            return "low";
-        case core::StabilityMargin::High:
-            return "high";
-        case core::StabilityMargin::Medium:
-            break;
-    }
-    return "medium";
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 namespace report {
 
-namespace {
+namespace {}  // namespace
 
-const char* marginKey(core::StabilityMargin margin) {
+std::string_view marginKey(core::StabilityMargin margin) {
     switch (margin) {
         case core::StabilityMargin::Low:
             return "low";
@@ -21,14 +21,12 @@ const char* marginKey(core::StabilityMargin margin) {
     return "medium";
 }
 
-}  // namespace
-
 nlohmann::json shownInputsLine(const ShownInputs& shown, Command command) {
     nlohmann::json all = {
         {"osc", shown.oscillatorText},
         {"refdv", shown.refdv},
         {"synr", shown.synr},
-        {"margin", marginKey(shown.margin)},
+        {"margin", std::string(marginKey(shown.margin))},
         {"series", shown.series == core::ResistorSeries::E12 ? "e12" : "e24"},
         {"tol_r", shown.tolerances.resistancePct},
         {"tol_c", shown.tolerances.capacitancePct},

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/clock_model.h"
 #include "core/loop_analysis.h"
@@ -45,6 +46,9 @@ enum class ShownExport {
     LockJson,      // torvo-pll lock --json --trajectory
     LockCsv,       // torvo-pll lock --csv
 };
+
+// A margin as batch lines and links name it: "low", "medium", "high".
+std::string_view marginKey(core::StabilityMargin margin);
 
 // The inputs as a batch line of the subcommand gives them, with only the keys it takes.
 nlohmann::json shownInputsLine(const ShownInputs& shown, Command command);
