@@ -22,7 +22,7 @@ RUN_PACKAGES  := g++ cmake ninja-build make qt6-base-dev qt6-charts-dev libqt6op
                  libfast-float-dev libfmt-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
                  binutils-mingw-w64-x86-64 desktop-file-utils appstream lintian dpkg-dev file \
-                 man-db libmpfr-dev
+                 man-db libmpfr-dev poppler-utils
 # The page: the core compiled to WebAssembly, its icons, and the browser its tests drive.
 WEB_PACKAGES  := emscripten binaryen chromium librsvg2-bin nodejs
 

@@ -42,7 +42,7 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
-nlohmann::ordered_json runLine(report::Command command, const std::string& line,
+nlohmann::ordered_json runLine(const BatchLineRunner& runner, const std::string& line,
                                const core::LockProgress& progress) {
     if (isBlank(line)) {
         throw report::InputError{"empty-line",
@@ -61,13 +61,22 @@ nlohmann::ordered_json runLine(report::Command command, const std::string& line,
     if (!inputs.is_object()) {
         throw report::InputError{"invalid-json", "the line must hold one JSON object"};
     }
-    return report::jsonReport(
-        report::evaluate(report::readRequest(command, inputs, report::Naming::Key), progress));
+    return runner(inputs, progress);
 }
 
 }  // namespace
 
 int runBatch(report::Command command, std::istream& in, std::ostream& out, std::ostream& err,
+             bool progressShown) {
+    const BatchLineRunner runner = [command](const nlohmann::json& inputs,
+                                             const core::LockProgress& progress) {
+        return report::jsonReport(
+            report::evaluate(report::readRequest(command, inputs, report::Naming::Key), progress));
+    };
+    return runBatch(runner, in, out, err, progressShown);
+}
+
+int runBatch(const BatchLineRunner& runner, std::istream& in, std::ostream& out, std::ostream& err,
              bool progressShown) {
     bool anyFailed = false;
     std::string line;
@@ -82,7 +91,7 @@ int runBatch(report::Command command, std::istream& in, std::ostream& out, std::
                     "the line is longer than " + std::to_string(kMaxBatchLineBytes) + " bytes"};
             }
             ProgressLine progress(err, progressShown);
-            result = runLine(command, line, progress.callback());
+            result = runLine(runner, line, progress.callback());
         } catch (const report::InputError& error) {
             result = report::jsonError(error);
             anyFailed = true;

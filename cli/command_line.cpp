@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/progress_line.h"
+#include "cli/report_files.h"
+#include "report/html_report.h"
 #include "report/report_output.h"
 #include "report/request.h"
 
@@ -107,7 +110,7 @@ struct Subcommand {
     std::string_view description;
 };
 
-constexpr std::array<Subcommand, 6> kSubcommands{{
+constexpr std::array<Subcommand, 7> kSubcommands{{
     {report::Command::Design, "design", "Design the loop filter and print the calculator's texts"},
     {report::Command::Analyse, "analyse",
      "Analyse the loop with the designed or given parts: figures, tolerance ranges, warnings"},
@@ -120,6 +123,10 @@ constexpr std::array<Subcommand, 6> kSubcommands{{
     {report::Command::Lock, "lock",
      "Simulate the lock edge by edge with the designed or given parts, from power-up or a relock, "
      "beside the calculator's estimate"},
+    {report::Command::Report, "report",
+     "Write the design report: one self-contained HTML file with the registers, the filter, the "
+     "loop figures over the tolerances, the Bode, step and lock plots and the code, that prints on "
+     "two pages"},
 }};
 
 // The options of one subcommand, each input kept as the text given.
@@ -132,7 +139,37 @@ struct ParsedOptions {
     bool batch = false;
     bool csv = false;             // lock: the trajectory as CSV
     std::string format = "text";  // design: "text" or "c-header"
+    report::HtmlReportOptions reportOptions;
+    std::string outputFile;  // report: none for standard output
+    std::string outDir;      // report --batch
 };
+
+void addReportOptions(ParsedOptions& parsed) {
+    report::HtmlReportOptions& options = parsed.reportOptions;
+    parsed.app->add_option("--title", options.title, "a title of yours under the report's own")
+        ->type_name("TEXT");
+    parsed.app->add_option("--note", options.note, "a note of yours under the title")
+        ->type_name("TEXT");
+    parsed.app
+        ->add_option("--date", options.date,
+                     "a date to show, written as given (default: none, so that the same inputs "
+                     "give the same bytes)")
+        ->type_name("TEXT");
+    parsed.app
+        ->add_option("--page-url", options.pageUrl,
+                     "the page's address, put before the design's link (default: the link's "
+                     "fragment alone)")
+        ->type_name("URL");
+    parsed.app
+        ->add_option("-o,--output", parsed.outputFile,
+                     "write the report to this file (default: standard output)")
+        ->type_name("FILE");
+    parsed.app
+        ->add_option("--out-dir", parsed.outDir,
+                     "with --batch, write one report per line into this folder, named from the "
+                     "inputs (osc8-refdv0-synr2-medium-e24.html)")
+        ->type_name("DIR");
+}
 
 void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& parsed) {
     parsed.command = subcommand.command;
@@ -169,7 +206,11 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
             "the old bus above the limit (or a batch line failed); 2 bad usage or a run the "
             "simulation cannot take.");
     }
-    parsed.app->add_flag("--json", parsed.json, "print one JSON object");
+    if (subcommand.command == report::Command::Report) {
+        addReportOptions(parsed);
+    } else {
+        parsed.app->add_flag("--json", parsed.json, "print one JSON object");
+    }
     parsed.app->add_flag("--batch", parsed.batch,
                          "read one JSON object of inputs per line from standard input and print "
                          "one JSON result per line");
@@ -245,6 +286,45 @@ std::optional<std::string> conflictingOutputs(const ParsedOptions& parsed, bool 
     return std::nullopt;
 }
 
+int runReport(const ParsedOptions& parsed, const nlohmann::json& inputs, std::istream& in,
+              std::ostream& out, std::ostream& err, const Terminal& terminal) {
+    if (parsed.batch != !parsed.outDir.empty()) {
+        return reportError(err, {"usage", "--batch and --out-dir go together"});
+    }
+    if (parsed.batch && !parsed.outputFile.empty()) {
+        return reportError(err, {"usage",
+                                 "-o cannot be given with --batch, which writes into "
+                                 "--out-dir"});
+    }
+    try {
+        if (parsed.batch) {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(parsed.outDir), error);
+            if (error) {
+                throw report::InputError{
+                    "cannot-write", "cannot make the folder " + report::quotedText(parsed.outDir),
+                    false};
+            }
+            return runReportBatch(parsed.outDir, parsed.reportOptions, in, out, err,
+                                  terminal.errorIsTerminal);
+        }
+        ProgressLine progress(err, terminal.errorIsTerminal);
+        const std::string html = report::designReportHtml(
+            report::evaluate(
+                report::readRequest(report::Command::Report, inputs, report::Naming::Option),
+                progress.callback()),
+            parsed.reportOptions);
+        if (!parsed.outputFile.empty()) {
+            writeTextFile(parsed.outputFile, html);
+            return kExitSuccess;
+        }
+        out << html;
+    } catch (const report::InputError& error) {
+        return reportError(err, error);
+    }
+    return finish(out, err, kExitSuccess);
+}
+
 int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& out,
                   std::ostream& err, const Terminal& terminal) {
     nlohmann::json inputs = nlohmann::json::object();
@@ -266,6 +346,9 @@ int runSubcommand(const ParsedOptions& parsed, std::istream& in, std::ostream& o
     if (const std::optional<std::string> conflict =
             conflictingOutputs(parsed, inputs.contains("trajectory"))) {
         return reportError(err, {"usage", *conflict});
+    }
+    if (parsed.command == report::Command::Report) {
+        return runReport(parsed, inputs, in, out, err, terminal);
     }
     if (parsed.batch) {
         return runBatch(parsed.command, in, out, err, terminal.errorIsTerminal);

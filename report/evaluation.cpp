@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/analysis_texts.h"
 #include "core/calculator_rules.h"
 #include "report/number_text.h"
 
@@ -143,6 +144,20 @@ Evaluation evaluate(const Request& request, const core::LockProgress& progress) 
                 core::stepResponse(evaluation.loop, evaluation.figures, request.points);
             break;
         case Command::Lock:
+            evaluation.lockStart = lockStart(request);
+            evaluation.lock = simulatedLock(evaluation, progress);
+            break;
+        case Command::Report:
+            evaluation.analysis = core::analyseLoop(evaluation.loop, request.tolerances);
+            evaluation.figures = evaluation.analysis->nominal;
+            evaluation.frequencyPoints =
+                core::frequencyResponse(evaluation.loop, evaluation.figures, request.points);
+            // Over the window's step span, so that the calculator's lock time shows as it does
+            // there.
+            evaluation.timePoints = core::stepResponse(
+                evaluation.loop,
+                core::stepTimeSpanSeconds(evaluation.figures, evaluation.design.lockTimeSeconds),
+                request.points);
             evaluation.lockStart = lockStart(request);
             evaluation.lock = simulatedLock(evaluation, progress);
             break;

@@ -198,6 +198,12 @@ ordered_json jsonReport(const Evaluation& evaluation) {
             report["analysis"] = figuresJson(evaluation.figures);
             report["points"] = curvesJson(evaluation);
             break;
+        case Command::Report:
+            report["analysis"] = figuresJson(evaluation.figures);
+            report["tolerance"] = rangesJson(*evaluation.analysis);
+            report["warnings"] = warningsJson(evaluation.analysis->warnings);
+            addLockJson(report, evaluation);
+            break;
         case Command::Lock:
             addLockJson(report, evaluation);
             break;

@@ -49,6 +49,10 @@ constexpr std::array kSolveInputs{kBus, kOsc, kWithin, kMargin, kSeries, kTop};
 constexpr std::array kLockInputs{kOsc, kRefdv, kSynr,      kMargin,   kSeries,  kR,
                                  kC,   kCp,    kFromRefdv, kFromSynr, kFromBus, kSwitchWindow,
                                  kTol, kSpan,  kTrajectory};
+// The design report: the analysis's inputs and the lock's settings, the lock always with its curve.
+constexpr std::array kReportInputs{
+    kOsc,     kRefdv,     kSynr,     kMargin,  kSeries,       kR,   kC,   kCp, kTolR, kTolC,
+    kTolGain, kFromRefdv, kFromSynr, kFromBus, kSwitchWindow, kTol, kSpan};
 
 constexpr int kMaxRefdv = 15;
 constexpr int kMaxSynr = 63;
@@ -417,6 +421,8 @@ std::span<const InputInfo> inputsOf(Command command) {
             return kSolveInputs;
         case Command::Lock:
             return kLockInputs;
+        case Command::Report:
+            return kReportInputs;
     }
     return {};
 }
@@ -460,8 +466,9 @@ Request readRequest(Command command, const json& inputs, Naming naming) {
         request.points =
             readBounded(reader, kPoints, *points, kMinPoints, kMaxPoints, "a number of points");
     }
-    if (command == Command::Lock) {
+    if (command == Command::Lock || command == Command::Report) {
         request.lock = readLockSettings(reader);
+        request.lock.trajectory = request.lock.trajectory || command == Command::Report;
     }
     return request;
 }

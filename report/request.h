@@ -16,7 +16,7 @@
 
 namespace report {
 
-enum class Command { Design, Analyse, Response, Transient, Solve, Lock };
+enum class Command { Design, Analyse, Response, Transient, Solve, Lock, Report };
 
 // A refused input: a stable code for scripts and one line for people. usage tells a bad input
 // (exit status 2) from a design the calculator refuses (exit status 1).

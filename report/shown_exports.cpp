@@ -7,9 +7,9 @@
 
 namespace report {
 
-namespace {
+namespace {}  // namespace
 
-const char* marginKey(core::StabilityMargin margin) {
+std::string_view marginKey(core::StabilityMargin margin) {
     switch (margin) {
         case core::StabilityMargin::Low:
             return "low";
@@ -21,13 +21,12 @@ const char* marginKey(core::StabilityMargin margin) {
     return "medium";
 }
 
-// The inputs as a batch line gives them, with only the keys the subcommand takes.
-nlohmann::json batchLine(const ShownInputs& shown, Command command) {
+nlohmann::json shownInputsLine(const ShownInputs& shown, Command command) {
     nlohmann::json all = {
         {"osc", shown.oscillatorText},
         {"refdv", shown.refdv},
         {"synr", shown.synr},
-        {"margin", marginKey(shown.margin)},
+        {"margin", std::string(marginKey(shown.margin))},
         {"series", shown.series == core::ResistorSeries::E12 ? "e12" : "e24"},
         {"tol_r", shown.tolerances.resistancePct},
         {"tol_c", shown.tolerances.capacitancePct},
@@ -56,29 +55,27 @@ nlohmann::json batchLine(const ShownInputs& shown, Command command) {
     return line;
 }
 
-}  // namespace
-
 std::string shownExport(const ShownInputs& shown, ShownExport format) {
     switch (format) {
         case ShownExport::CHeader:
-            return reportOutput(Command::Design, batchLine(shown, Command::Design), Naming::Key,
-                                ReportFormat::CHeader);
+            return reportOutput(Command::Design, shownInputsLine(shown, Command::Design),
+                                Naming::Key, ReportFormat::CHeader);
         case ShownExport::AnalyseJson:
-            return reportOutput(Command::Analyse, batchLine(shown, Command::Analyse), Naming::Key,
-                                ReportFormat::Json);
+            return reportOutput(Command::Analyse, shownInputsLine(shown, Command::Analyse),
+                                Naming::Key, ReportFormat::Json);
         case ShownExport::ResponseCsv:
-            return reportOutput(Command::Response, batchLine(shown, Command::Response), Naming::Key,
-                                ReportFormat::Text);
+            return reportOutput(Command::Response, shownInputsLine(shown, Command::Response),
+                                Naming::Key, ReportFormat::Text);
         case ShownExport::TransientCsv:
-            return reportOutput(Command::Transient, batchLine(shown, Command::Transient),
+            return reportOutput(Command::Transient, shownInputsLine(shown, Command::Transient),
                                 Naming::Key, ReportFormat::Text);
         case ShownExport::LockJson:
-            return reportOutput(Command::Lock, batchLine(shown, Command::Lock), Naming::Key,
+            return reportOutput(Command::Lock, shownInputsLine(shown, Command::Lock), Naming::Key,
                                 ReportFormat::Json);
         case ShownExport::LockCsv:
             break;
     }
-    return reportOutput(Command::Lock, batchLine(shown, Command::Lock), Naming::Key,
+    return reportOutput(Command::Lock, shownInputsLine(shown, Command::Lock), Naming::Key,
                         ReportFormat::Csv);
 }
 

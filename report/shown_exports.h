@@ -1,10 +1,13 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/clock_model.h"
 #include "core/loop_analysis.h"
+#include "report/request.h"
 
 // What a front end that shows a design and its analysis (the page) exports: exactly the bytes
 // torvo-pll prints for the same inputs, made by the same code.
@@ -43,6 +46,12 @@ enum class ShownExport {
     LockJson,      // torvo-pll lock --json --trajectory
     LockCsv,       // torvo-pll lock --csv
 };
+
+// A margin as batch lines and links name it: "low", "medium", "high".
+std::string_view marginKey(core::StabilityMargin margin);
+
+// The inputs as a batch line of the subcommand gives them, with only the keys it takes.
+nlohmann::json shownInputsLine(const ShownInputs& shown, Command command);
 
 // Throws InputError where torvo-pll would refuse the inputs.
 std::string shownExport(const ShownInputs& shown, ShownExport format);

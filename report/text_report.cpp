@@ -262,6 +262,7 @@ std::string textReport(const Evaluation& evaluation) {
             appendSolve(text, evaluation);
             break;
         case Command::Lock:
+        case Command::Report:
             appendDesign(text, evaluation);
             for (const LabelledLine& labelled : lockLines(evaluation)) {
                 if (labelled.label.empty() && labelled.value.empty()) {

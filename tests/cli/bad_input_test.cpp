@@ -75,7 +75,7 @@ TEST(BadInput, NamesTheInputAndTheValueOnOneLine) {
         {{"x"},
          2,
          "\"x\" is not a subcommand; the subcommands are design analyse response transient solve "
-         "lock (see torvo-pll --help)"},
+         "lock report (see torvo-pll --help)"},
         {{"Analyse\n"},
          2,
          "\"Analyse\\n\" is not a subcommand; the nearest is analyse (see torvo-pll --help)"},

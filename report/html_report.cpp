@@ -1,0 +1,301 @@
+#include "report/html_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/analysis_texts.h"
+#include "core/design_report.h"
+#include "core/lock_texts.h"
+#include "report/design_link.h"
+#include "report/lock_report.h"
+#include "report/number_text.h"
+#include "report/report_plots.h"
+#include "report/svg_plot.h"
+
+namespace report {
+
+namespace {
+
+using svg::escaped;
+
+// The print layout: two pages of A4 or of Letter, whichever paper the printer takes (so no
+// @page size), in black and white as well as in colour.
+constexpr std::string_view kStyle = R"(
+:root { font-family: "DejaVu Sans", "Segoe UI", Helvetica, Arial, sans-serif; color: #000; }
+body { max-width: 180mm; margin: 1.5em auto; padding: 0 1em; font-size: 10pt; line-height: 1.3; }
+h1 { font-size: 17pt; margin: 0; }
+h2 { font-size: 11.5pt; margin: 0.9em 0 0.3em; border-bottom: 1px solid #000; }
+.lead { font-size: 12pt; margin: 0.2em 0; }
+.origin, .date { color: #333; margin: 0.1em 0; font-size: 9pt; }
+.user-title { font-weight: bold; font-size: 11pt; margin: 0.6em 0 0.1em; }
+.note { white-space: pre-wrap; margin: 0.1em 0; }
+table { border-collapse: collapse; }
+th, td { text-align: left; padding: 1px 10px 1px 0; vertical-align: top; }
+td.number, th.number { text-align: right; }
+thead th { border-bottom: 1px solid #000; }
+.columns { display: flex; gap: 6mm; align-items: flex-start; }
+.columns > section { flex: 1 1 0; }
+dl.lock { display: grid; grid-template-columns: max-content 1fr max-content 1fr; gap: 0 10px;
+  margin: 0; }
+dl.lock dt { font-weight: bold; }
+dl.lock dd { margin: 0; }
+.schematic { width: 48mm; height: auto; display: block; }
+.schematic rect { fill: #000; }
+.schematic .zigzag { fill: none; stroke: #000; stroke-width: 3; stroke-linejoin: miter; }
+.schematic text { font-size: 9px; }
+ul.warnings { margin: 0.2em 0; padding-left: 1.2em; }
+figure { margin: 0 0 1mm; }
+figcaption { font-size: 8pt; color: #333; }
+svg.plot { width: 100%; height: auto; font-size: 10px; }
+svg.plot text { fill: #000; }
+svg.plot .plot-title { font-weight: bold; font-size: 11px; }
+svg.plot .plot-note { font-size: 9px; }
+svg.plot .frame { fill: none; stroke: #000; stroke-width: 1; }
+svg.plot .axis { stroke: #000; stroke-width: 1; }
+svg.plot .grid { stroke: #ccc; stroke-width: 0.5; }
+svg.plot .grid.minor { stroke: #eee; }
+svg.plot polyline, svg.plot line.marker { fill: none; stroke-width: 1.5; }
+svg.plot .magnitude, svg.plot .response, svg.plot .bus { stroke: #1f4e9c; stroke-width: 2; }
+svg.plot .phase { stroke: #c05a00; stroke-width: 2; }
+svg.plot .crossover, svg.plot .settling, svg.plot .switch { stroke: #555; stroke-width: 1.2; }
+svg.plot .phase-reference { stroke: #777; stroke-width: 1; }
+svg.plot .phase-margin { stroke: #2e7d32; stroke-width: 4; }
+svg.plot .estimate { stroke: #8e24aa; stroke-width: 1.5; }
+svg.plot .simulated { stroke: #c62828; stroke-width: 1.5; }
+svg.plot .target { stroke: #2e7d32; stroke-width: 1; }
+svg.plot .band { fill: #43a047; fill-opacity: 0.18; stroke: #43a047; stroke-width: 0.5; stroke-dasharray: 4 3; }
+pre { font-size: 7pt; line-height: 1.15; border: 1px solid #999; padding: 2mm; margin: 0.2em 0;
+  white-space: pre-wrap; overflow-wrap: anywhere; }
+.link { font-family: monospace; font-size: 8pt; overflow-wrap: anywhere; }
+.page-two { break-before: page; }
+@media print {
+  body { margin: 0; padding: 0; max-width: none; font-size: 8.5pt; line-height: 1.2; }
+  th, td { padding-top: 0; padding-bottom: 0; }
+  p { margin: 0.3em 0; }
+  h2 { break-after: avoid; }
+  figure, table, pre { break-inside: avoid; }
+  svg.plot { width: 106mm; display: block; }
+  h2 { margin-top: 0.6em; }
+}
+@page { margin: 12mm 14mm; }
+)";
+
+std::string row(std::string_view label, std::string_view value) {
+    return "<tr><th scope=\"row\">" + escaped(label) + "</th><td>" + escaped(value) +
+           "</td></tr>\n";
+}
+
+std::string headerHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+    std::string html = "<header>\n<h1>PLL loop filter design</h1>\n<p class=\"lead\">Bus " +
+                       escaped(evaluation.texts.busFreq) + " MHz from a " +
+                       escaped(evaluation.request.oscillatorText) + " MHz oscillator</p>\n";
+    html += "<p class=\"origin\">Made with " + escaped(core::programTitle()) + "</p>\n";
+    if (!options.date.empty()) {
+        html += "<p class=\"date\">" + escaped(options.date) + "</p>\n";
+    }
+    if (!options.title.empty()) {
+        html += "<p class=\"user-title\">" + escaped(options.title) + "</p>\n";
+    }
+    if (!options.note.empty()) {
+        html += "<p class=\"note\">" + escaped(options.note) + "</p>\n";
+    }
+    return html + "</header>\n";
+}
+
+std::string registersHtml(const Evaluation& evaluation) {
+    const Request& request = evaluation.request;
+    const core::ClockFrequencies& clock = evaluation.clock;
+    std::string html =
+        "<section>\n<h2>Registers and clock</h2>\n<table class=\"clock\">\n<tbody>\n";
+    html += row("Oscillator Frequency", request.oscillatorText + " MHz");
+    html += row("REFDV", std::to_string(request.inputs.refdv));
+    html += row("SYNR", std::to_string(request.inputs.synr));
+    html += row("Reference Frequency", significantText(clock.referenceMHz, "MHz"));
+    html += row("Loop Division", std::to_string(clock.loopDivision));
+    html += row("VCO Frequency", significantText(clock.vcoMHz, "MHz"));
+    html += row("CPU Bus Frequency", evaluation.texts.busFreq + " MHz");
+    html += row("Stability Margin", core::marginName(request.inputs.margin));
+    html += row("Resistor Series", core::seriesName(request.inputs.series));
+    return html + "</tbody>\n</table>\n</section>\n";
+}
+
+// The page's drawing of the filter (web/static/index.html), with the part values beside it.
+std::string schematicSvg(const core::ResultTexts& texts) {
+    std::string html =
+        "<svg class=\"schematic\" viewBox=\"0 0 200 136\" role=\"img\" "
+        "aria-labelledby=\"schematic-title\">\n<title id=\"schematic-title\">Loop filter between "
+        "VDDPLL and XFC: Cp in parallel with R in series with C</title>\n"
+        "<g transform=\"translate(64 10)\">\n"
+        "<rect x=\"0\" y=\"0\" width=\"56\" height=\"5\"/>\n"
+        "<rect x=\"0\" y=\"112\" width=\"56\" height=\"4\"/>\n"
+        "<rect x=\"14\" y=\"5\" width=\"4\" height=\"57\"/>\n"
+        "<rect x=\"4\" y=\"62\" width=\"24\" height=\"4\"/>\n"
+        "<rect x=\"4\" y=\"69\" width=\"24\" height=\"4\"/>\n"
+        "<rect x=\"14\" y=\"73\" width=\"4\" height=\"39\"/>\n"
+        "<rect x=\"52\" y=\"5\" width=\"4\" height=\"13\"/>\n"
+        "<polyline class=\"zigzag\" points=\"54,18 62,22 46,28 62,34 46,40 62,46 46,52 "
+        "54,57\"/>\n"
+        "<rect x=\"52\" y=\"57\" width=\"4\" height=\"27\"/>\n"
+        "<rect x=\"42\" y=\"84\" width=\"24\" height=\"4\"/>\n"
+        "<rect x=\"42\" y=\"91\" width=\"24\" height=\"4\"/>\n"
+        "<rect x=\"52\" y=\"95\" width=\"4\" height=\"17\"/>\n"
+        "</g>\n";
+    const auto label = [&html](int x, int y, std::string_view anchor, std::string_view text) {
+        html += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                "\" text-anchor=\"" + std::string(anchor) + "\">" + escaped(text) + "</text>\n";
+    };
+    label(60, 15, "end", "VDDPLL");
+    label(60, 125, "end", "XFC");
+    label(64, 84, "end", "Cp " + texts.cpValue);
+    label(130, 52, "start", "R " + texts.rValue);
+    label(134, 102, "start", "C " + texts.cValue);
+    return html + "</svg>\n";
+}
+
+std::string partsText(double r, double c, double cp) {
+    return "R " + core::partValueText(r, core::Quantity::Resistance) + ", C " +
+           core::partValueText(c, core::Quantity::Capacitance) + ", Cp " +
+           core::partValueText(cp, core::Quantity::Capacitance);
+}
+
+std::string filterHtml(const Evaluation& evaluation) {
+    const core::ResultTexts& texts = evaluation.texts;
+    const core::Tolerances& tolerances = evaluation.request.tolerances;
+    const std::string capacitorTolerance =
+        "\xC2\xB1" + shortestText(tolerances.capacitancePct) + " %";
+    std::string html = "<section>\n<h2>The filter</h2>\n" + schematicSvg(texts) +
+                       "<table class=\"parts\">\n<thead><tr><th " +
+                       "scope=\"col\">Part</th><th scope=\"col\">Value</th><th " +
+                       "scope=\"col\">Series</th><th scope=\"col\">Tolerance assumed</th></tr>" +
+                       "</thead>\n<tbody>\n";
+    const auto part = [&html](std::string_view name, std::string_view value,
+                              std::string_view series, std::string_view tolerance) {
+        html += "<tr><td>" + escaped(name) + "</td><td>" + escaped(value) + "</td><td>" +
+                escaped(series) + "</td><td>" + escaped(tolerance) + "</td></tr>\n";
+    };
+    part("R", texts.rValue, core::seriesName(evaluation.request.inputs.series),
+         "\xC2\xB1" + shortestText(tolerances.resistancePct) + " %");
+    part("C", texts.cValue, "", capacitorTolerance);
+    part("Cp", texts.cpValue, "C / 10", capacitorTolerance);
+    html += "</tbody>\n</table>\n<p>" + escaped(texts.lockTime) + "</p>\n";
+    const core::LoopParameters designed =
+        core::loopParametersOf(evaluation.clock, evaluation.design);
+    const core::LoopParameters& analysed = evaluation.loop;
+    if (designed.resistanceOhms != analysed.resistanceOhms ||
+        designed.capacitanceFarads != analysed.capacitanceFarads ||
+        designed.parallelCapacitanceFarads != analysed.parallelCapacitanceFarads) {
+        html += "<p><strong>Parts analysed:</strong> " +
+                escaped(partsText(analysed.resistanceOhms, analysed.capacitanceFarads,
+                                  analysed.parallelCapacitanceFarads)) +
+                ", not the design's " +
+                escaped(partsText(designed.resistanceOhms, designed.capacitanceFarads,
+                                  designed.parallelCapacitanceFarads)) +
+                ".</p>\n";
+    }
+    return html + "</section>\n";
+}
+
+std::string figuresHtml(const Evaluation& evaluation) {
+    const core::LoopAnalysis& analysis = *evaluation.analysis;
+    std::string html =
+        "<section>\n<h2>Loop figures</h2>\n<table class=\"figures\">\n<thead><tr><th "
+        "scope=\"col\">Figure</th><th class=\"number\" scope=\"col\">Nominal</th><th "
+        "class=\"number\" scope=\"col\">Minimum</th><th class=\"number\" "
+        "scope=\"col\">Maximum</th></tr></thead>\n<tbody>\n";
+    const auto cell = [](const std::string& text) {
+        return "<td class=\"number\">" + escaped(text) + "</td>";
+    };
+    for (const core::FigureInfo& info : core::kFigureInfo) {
+        const core::FigurePresentation& shown = core::presentationOf(info.figure);
+        html += "<tr><th scope=\"row\">" + escaped(shown.name) + "</th>" +
+                cell(core::quantityText(analysis.nominal.*info.value, shown.unit)) +
+                cell(core::quantityText(analysis.minimum.*info.value, shown.unit)) +
+                cell(core::quantityText(analysis.maximum.*info.value, shown.unit)) + "</tr>\n";
+    }
+    html += "<tr><th scope=\"row\">" + escaped(core::kLockTimeRowName) + "</th>" +
+            cell(evaluation.texts.lockValue + " ms") + "<td></td><td></td></tr>\n";
+    html += "<tr><th scope=\"row\">" + escaped(core::kSimulatedLockRowName) + "</th>" +
+            cell(core::simulatedLockText(*evaluation.lock)) + "<td></td><td></td></tr>\n";
+    html += "</tbody>\n</table>\n<p>Minimum and maximum over R \xC2\xB1" +
+            escaped(shortestText(evaluation.request.tolerances.resistancePct)) +
+            " %, C and Cp \xC2\xB1" +
+            escaped(shortestText(evaluation.request.tolerances.capacitancePct)) +
+            " % and the loop gain \xC2\xB1" +
+            escaped(shortestText(evaluation.request.tolerances.gainPct)) + " %.</p>\n";
+    html += "<h2>Warnings</h2>\n";
+    if (analysis.warnings.empty()) {
+        html += "<p>" + escaped(core::kNoWarningsText) + "</p>\n";
+    } else {
+        html += "<ul class=\"warnings\">\n";
+        for (const core::LoopWarning warning : analysis.warnings) {
+            html += "<li>" + escaped(core::warningMessage(warning)) + " (" +
+                    escaped(core::warningCode(warning)) + ")</li>\n";
+        }
+        html += "</ul>\n";
+    }
+    return html + "</section>\n";
+}
+
+std::string figureHtml(const std::string& plot, const std::string& caption) {
+    return "<figure>\n" + plot + "<figcaption>" + escaped(caption) + "</figcaption>\n</figure>\n";
+}
+
+std::string plotsHtml(const Evaluation& evaluation) {
+    const ReportPlots plots = reportPlots(evaluation);
+    std::string html = "<section class=\"page-two\">\n<h2>Plots</h2>\n";
+    html += figureHtml(plots.bode, plots.bodeCaption);
+    html += figureHtml(plots.step, plots.stepCaption);
+    html += figureHtml(plots.lock, plots.lockCaption);
+    return html + "</section>\n";
+}
+
+// In two columns of labelled values: the run says much, and page one must hold it.
+std::string lockHtml(const Evaluation& evaluation) {
+    std::string html = "<section>\n<h2>Lock simulation</h2>\n<dl class=\"lock\">\n";
+    for (const LabelledLine& line : lockLines(evaluation)) {
+        if (!line.label.empty()) {
+            html += "<dt>" + escaped(line.label) + "</dt><dd>" + escaped(line.value) + "</dd>\n";
+        }
+    }
+    return html + "</dl>\n</section>\n";
+}
+
+std::string codeHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+    const core::DesignRecord record{evaluation.request.oscillatorText, evaluation.request.inputs,
+                                    evaluation.clock, evaluation.design, evaluation.texts};
+    std::string html = "<section>\n<h2>Code</h2>\n<pre>" + escaped(core::designCHeader(record)) +
+                       "</pre>\n<p>This design in the page: <span class=\"link\">" +
+                       escaped(options.pageUrl + designLinkFragment(evaluation.request)) +
+                       "</span></p>\n";
+    return html + "</section>\n";
+}
+
+}  // namespace
+
+std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+        "'unsafe-inline'; img-src data:\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>PLL "
+        "loop filter design: " +
+        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" + std::string(kStyle) +
+        "</style>\n</head>\n<body>\n";
+    html += headerHtml(evaluation, options);
+    html += "<main>\n<div class=\"columns\">\n" + registersHtml(evaluation) +
+            filterHtml(evaluation) + "</div>\n" + figuresHtml(evaluation) + lockHtml(evaluation) +
+            plotsHtml(evaluation) + codeHtml(evaluation, options) + "</main>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string designReportHtml(const nlohmann::json& inputs, Naming naming,
+                             const HtmlReportOptions& options) {
+    return designReportHtml(evaluate(readRequest(Command::Report, inputs, naming)), options);
+}
+
+std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options) {
+    return designReportHtml(shownInputsLine(shown, Command::Report), Naming::Key, options);
+}
+
+}  // namespace report
