@@ -68,10 +68,11 @@ run: build
 	./$(BUILD)/ui/torvo-pll-filter
 
 # The stages one after the other, each with its time as it ends, so that a slow one shows.
-TEST_STAGES := format-check test-plain test-web test-windows test-sanitize test-fuzz
-test: deps-test
+TEST_STAGES := deps-test format-check test-plain test-web test-windows test-sanitize test-fuzz
+test:
 	@total=$$(date +%s); for stage in $(TEST_STAGES); do \
-	  start=$$(date +%s); $(MAKE) --no-print-directory $$stage || exit 1; \
+	  start=$$(date +%s); $(MAKE) --no-print-directory $$stage || \
+	    { echo "== $$stage failed after $$(( $$(date +%s) - start )) s"; exit 1; }; \
 	  echo "== $$stage passed in $$(( $$(date +%s) - start )) s"; \
 	done; echo "== make test passed in $$(( $$(date +%s) - total )) s"
 
