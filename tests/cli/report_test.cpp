@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,7 +198,11 @@ TEST(DesignReport, FileNamesStaySafeAndShort) {
          {std::string("8"), std::string(".8/..\\:*?\"<> x"), std::string(500, '9')}) {
         request.oscillatorText = text;
         const std::string name = cli::reportFileName(request);
-        EXPECT_TRUE(std::regex_match(name, std::regex("osc[A-Za-z0-9._-]*\\.html"))) << name;
+        const bool safe = name.starts_with("osc") && name.ends_with(".html") &&
+                          name.find_first_not_of(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                              "0123456789._-") == std::string::npos;
+        EXPECT_TRUE(safe) << name;
         EXPECT_LE(name.size(), cli::kMaxReportNameLength);
     }
 }
