@@ -12,21 +12,6 @@ namespace core {
 
 namespace {
 
-// A plain decimal number filling the whole text, surrounding blanks aside: "24", "+16.5", "1e1".
-std::optional<double> readNumber(std::string_view text) {
-    std::string_view digits = trimBlanks(text);
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-    }
-    double value = 0.0;
-    const char* end = digits.data() + digits.size();
-    const auto result = readDecimal(digits.data(), end, value);
-    if (digits.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 FinderQuery refuse(std::string problem) {
     return {std::nullopt, std::move(problem)};
 }
@@ -51,7 +36,7 @@ FinderQuery readFinderQuery(const FinderFields& fields) {
             return refuse("Enter the oscillator frequency in MHz, or tick Any standard crystal.");
         }
     }
-    const std::optional<double> target = readNumber(fields.target);
+    const std::optional<double> target = readPlainNumber(fields.target);
     if (trimBlanks(fields.target).empty()) {
         return refuse("Enter the bus frequency you want, in MHz.");
     }

@@ -5,7 +5,6 @@
 
 #include "core/clock_model.h"
 #include "core/decimal_prefix.h"
-#include "core/number_conversion.h"
 
 namespace core {
 
@@ -15,24 +14,6 @@ constexpr std::string_view kLockBandReason = "must be a percentage above 0 and b
 constexpr std::string_view kOldBusReason = "must be a bus frequency above 0 and at most 25 MHz.";
 constexpr std::string_view kSpanReason =
     "must be a time above 0 in seconds, such as 1e-4, 100u or 0.5 ms.";
-
-// A plain decimal number with blanks around it and nothing else: no inf, nan or hexadecimal.
-std::optional<double> plainDecimal(std::string_view text) {
-    text = trimBlanks(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.find_first_of("iInNxX") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto result = readDecimal(text.data(), end, value);
-    if (result.ec != std::errc{} || result.ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 FieldReading refused(std::string_view reason) {
     return {std::nullopt, std::string(reason)};
@@ -61,7 +42,7 @@ FieldReading readLockBandValue(double percent) {
 }
 
 FieldReading readOldBusField(std::string_view text) {
-    const std::optional<double> megahertz = plainDecimal(text);
+    const std::optional<double> megahertz = readPlainNumber(text);
     return megahertz ? readOldBusValue(*megahertz) : refused(kOldBusReason);
 }
 
@@ -99,7 +80,7 @@ FieldReading readSpanField(std::string_view text) {
         }
         digits += "e" + std::to_string(exponent);
     }
-    const std::optional<double> seconds = plainDecimal(digits);
+    const std::optional<double> seconds = readPlainNumber(digits);
     return seconds ? readSpanValue(*seconds) : refused(kSpanReason);
 }
 

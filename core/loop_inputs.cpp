@@ -1,5 +1,7 @@
 #include "core/loop_inputs.h"
 
+#include <cmath>
+
 #include "core/number_conversion.h"
 
 namespace core {
@@ -34,24 +36,13 @@ std::string_view partReason(ReadError error, Quantity quantity) {
     return {};
 }
 
-// A number of percent as the fields take it: blanks around it, an optional sign and "%"; the C
-// locale's digits with a point and an optional exponent; no inf or nan.
+// A number of percent as the fields take it: a plain number with an optional "%" after it.
 std::optional<double> percentNumber(std::string_view text) {
     std::string_view number = trimBlanks(text);
     if (!number.empty() && number.back() == '%') {
-        number = trimBlanks(number.substr(0, number.size() - 1));
+        number.remove_suffix(1);
     }
-    if (!number.empty() && number.front() == '+') {
-        number.remove_prefix(1);
-    }
-    double value = 0.0;
-    const char* end = number.data() + number.size();
-    const auto result = readDecimal(number.data(), end, value);
-    const bool plain = number.find_first_of("iInN") == std::string_view::npos;
-    if (number.empty() || !plain || result.ec != std::errc{} || result.ptr != end) {
-        return std::nullopt;
-    }
-    return value;
+    return readPlainNumber(number);
 }
 
 }  // namespace
@@ -120,6 +111,20 @@ std::string_view trimBlanks(std::string_view text) {
 
 bool isBlankField(std::string_view text) {
     return trimBlanks(text).empty();
+}
+
+std::optional<double> readPlainNumber(std::string_view text) {
+    std::string_view number = trimBlanks(text);
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+    }
+    double value = 0.0;
+    const char* end = number.data() + number.size();
+    const auto result = readDecimal(number.data(), end, value);
+    if (number.empty() || result.ec != std::errc{} || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace core

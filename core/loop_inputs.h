@@ -46,4 +46,8 @@ bool isBlankField(std::string_view text);
 // The text without the blanks (spaces, tabs, line ends) around it.
 std::string_view trimBlanks(std::string_view text);
 
+// A field's whole text as one decimal number in the C locale's form, blanks around it and a
+// leading "+" allowed: no inf, nan or hexadecimal, nothing beyond the range of a double.
+std::optional<double> readPlainNumber(std::string_view text);
+
 }  // namespace core

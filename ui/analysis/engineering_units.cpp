@@ -1,9 +1,5 @@
 #include "ui/analysis/engineering_units.h"
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString formatQuantity(double value, DisplayUnit unit) {
     return QString::fromStdString(core::quantityText(value, unit));
 }

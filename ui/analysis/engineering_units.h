@@ -5,13 +5,11 @@
 
 #include "core/analysis_texts.h"
 #include "core/engineering_value.h"
+#include "ui/shared/view_text.h"
 
 // The loop analysis's number texts (core/analysis_texts.h) as the window's strings.
 
 using core::DisplayUnit;
-
-// A core text as the window's string.
-QString fromView(std::string_view text);
 
 // "n/a" for NaN and infinities: the analysis reports those for loops it cannot judge.
 QString formatQuantity(double value, DisplayUnit unit);

@@ -315,12 +315,8 @@ void LoopAnalysisWindow::showWarnings(const std::vector<core::LoopWarning>& warn
     }
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const core::LoopWarning warning : warnings) {
-        auto* item = new QListWidgetItem(
-            icon, QString::fromUtf8(core::warningMessage(warning).data(),
-                                    static_cast<qsizetype>(core::warningMessage(warning).size())));
-        const std::string_view code = core::warningCode(warning);
-        item->setData(Qt::UserRole,
-                      QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+        auto* item = new QListWidgetItem(icon, fromView(core::warningMessage(warning)));
+        item->setData(Qt::UserRole, fromView(core::warningCode(warning)));
         m_warnings->addItem(item);
     }
 }

@@ -22,14 +22,11 @@
 #include "core/finder_query.h"
 #include "core/oscillator_text.h"
 #include "ui/finder/candidate_table_model.h"
+#include "ui/shared/view_text.h"
 
 namespace {
 
 constexpr const char* kDefaultWithinPct = "0.5";
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
