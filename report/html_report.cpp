@@ -19,8 +19,8 @@ namespace {
 
 using svg::escaped;
 
-// The print layout: two pages of A4 or of Letter, whichever paper the printer takes (so no
-// @page size), in black and white as well as in colour.
+// The print layout: two pages of A4 or of Letter, in black and white as well as in colour. The
+// page names its orientation but not its paper, so that the print dialog still offers both.
 constexpr std::string_view kStyle = R"(
 :root { font-family: "DejaVu Sans", "Segoe UI", Helvetica, Arial, sans-serif; color: #000; }
 body { max-width: 180mm; margin: 1.5em auto; padding: 0 1em; font-size: 10pt; line-height: 1.3; }
@@ -78,7 +78,7 @@ pre { font-size: 7pt; line-height: 1.15; border: 1px solid #999; padding: 2mm; m
   svg.plot { width: 106mm; display: block; }
   h2 { margin-top: 0.6em; }
 }
-@page { margin: 12mm 14mm; }
+@page { size: portrait; margin: 12mm 14mm; }
 )";
 
 std::string row(std::string_view label, std::string_view value) {
