@@ -3,9 +3,16 @@
 // keystroke to the new bus text and a Calculate to the results, each a median measured inside
 // the page from the event to the DOM update.
 //
-//   node bench/web/bench.mjs [--site build-web/site] [--loads 20] [--actions 60]
+// The cold loads alternate with those of a bare page (bare/) that only fetches and compiles the
+// calculator's module: on a busy machine the two medians move together, and their ratio is what
+// the page's own start-up adds.
+//
+//   node bench/web/bench.mjs [--site build-web/site] [--loads 30] [--actions 60]
 
+import { mkdtemp, readdir, rm, symlink } from "node:fs/promises";
+import os from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { openBrowser, openCalculator } from "../../web/tests/support/page.mjs";
 import { gzipSize, median } from "./figures.mjs";
@@ -14,12 +21,31 @@ const { values } = parseArgs({
     options: { site: { type: "string" }, loads: { type: "string" }, actions: { type: "string" } },
 });
 const site = path.resolve(values.site ?? "build-web/site");
-const loads = Number(values.loads ?? 20);
+const loads = Number(values.loads ?? 30);
 const actions = Number(values.actions ?? 60);
 
 const kindOf = (file) => ({ ".wasm": "wasm", ".js": "script", ".css": "styles", ".html": "html" })[path.extname(file)] ?? "other";
 
-const env = await openBrowser({ root: site });
+// The site's files and the bare page's side by side in one root, so that one server serves both.
+const root = await mkdtemp(path.join(os.tmpdir(), "torvo-bench-site-"));
+const bareDir = path.join(path.dirname(fileURLToPath(import.meta.url)), "bare");
+for (const [dir, file] of [...(await readdir(site)).map((file) => [site, file]),
+                           ...(await readdir(bareDir)).map((file) => [bareDir, file])]) {
+    await symlink(path.join(dir, file), path.join(root, file));
+}
+
+// A navigation in a fresh context (no cache, no service worker) to the moment its page marks.
+async function coldLoad(browser, url) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName("calculator-ready").length > 0);
+    const ready = await page.evaluate(() => performance.getEntriesByName("calculator-ready")[0].startTime);
+    await context.close();
+    return ready;
+}
+
+const env = await openBrowser({ root });
 try {
     // Every file the page requests, each gzip-compressed: those that had arrived when the
     // calculator took input are the first view; the loop tools' part follows.
@@ -45,16 +71,14 @@ try {
     const sum = (bucket) => Object.values(bucket).reduce((total, size) => total + size, 0);
     const total = sum(sizes);
 
-    // Cold loads: a fresh context each time, so no cache and no service worker.
-    const ready = [];
+    // Cold loads of the page and of the bare page in turn, each first every other time.
+    const ready = { page: [], bare: [] };
     for (let i = 0; i < loads; ++i) {
-        const cold = await env.browser.createBrowserContext();
-        const page = await cold.newPage();
-        await page.goto(env.url);
-        await page.waitForSelector('form[aria-busy="false"]');
-        ready.push(await page.evaluate(() => performance.getEntriesByName("calculator-ready")[0].startTime));
-        await cold.close();
+        for (const name of i % 2 === 0 ? ["page", "bare"] : ["bare", "page"]) {
+            ready[name].push(await coldLoad(env.browser, name === "page" ? env.url : `${env.url}bare.html`));
+        }
     }
+    const loadAverage = os.loadavg()[0];
 
     // Keystrokes and Calculates: a capturing listener on the window runs before the page's own
     // handlers and one on the document after them, in the same task, once the fields hold the
@@ -87,11 +111,16 @@ try {
         firstViewGzipBytes: { ...sizes, total },
         firstViewWithin200KiB: total <= 200 * 1024,
         loopToolsGzipBytes: { ...later, total: sum(later) },
-        readyMs: median(ready),
+        readyMs: median(ready.page),
+        bareReadyMs: median(ready.bare),
+        readyRatio: Number((median(ready.page) / median(ready.bare)).toFixed(2)),
+        coldLoadsEach: loads,
+        loadAverage,
         keystrokeMs: median(times.keystroke.map((t) => t.ms)),
         calculateMs: median(times.calculate.map((t) => t.ms)),
     };
     console.log(JSON.stringify(figures, null, 2));
 } finally {
     await env.close();
+    await rm(root, { recursive: true, force: true });
 }
