@@ -105,7 +105,7 @@ test-web: web $(BUILD)/build.ninja
 	  node --test --test-concurrency=1 tests/
 
 bench-web: web
-	node bench/web/bench.mjs --site $(BUILD_WEB)/site
+	node bench/web/bench.mjs --site $(BUILD_WEB)/site --wasm $(BUILD_WEB)/wasm/web
 	node bench/web/analysis_bench.mjs --site $(BUILD_WEB)/site
 
 # torvo-pll.exe, cross-built, and the zip for Windows users beside the Linux build's results.

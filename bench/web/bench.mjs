@@ -3,11 +3,12 @@
 // keystroke to the new bus text and a Calculate to the results, each a median measured inside
 // the page from the event to the DOM update.
 //
-// The cold loads alternate with those of a bare page (bare/) that only fetches and compiles the
-// calculator's module: on a busy machine the two medians move together, and their ratio is what
-// the page's own start-up adds.
+// The cold loads alternate with those of a bare page (bare/) that only loads the calculator's
+// module: on a busy machine the two medians move together, and their ratio is what the page's
+// document and script add to the module's own start-up.
 //
-//   node bench/web/bench.mjs [--site build-web/site] [--loads 30] [--actions 60]
+//   node bench/web/bench.mjs [--site build-web/site] [--wasm build-web/wasm/web] [--loads 30]
+//                            [--actions 60]
 
 import { mkdtemp, readdir, rm, symlink } from "node:fs/promises";
 import os from "node:os";
@@ -18,26 +19,36 @@ import { openBrowser, openCalculator } from "../../web/tests/support/page.mjs";
 import { gzipSize, median } from "./figures.mjs";
 
 const { values } = parseArgs({
-    options: { site: { type: "string" }, loads: { type: "string" }, actions: { type: "string" } },
+    options: {
+        site: { type: "string" }, wasm: { type: "string" }, loads: { type: "string" }, actions: { type: "string" },
+    },
 });
 const site = path.resolve(values.site ?? "build-web/site");
+const moduleDir = path.resolve(values.wasm ?? "build-web/wasm/web");
 const loads = Number(values.loads ?? 30);
 const actions = Number(values.actions ?? 60);
 
 const kindOf = (file) => ({ ".wasm": "wasm", ".js": "script", ".css": "styles", ".html": "html" })[path.extname(file)] ?? "other";
 
-// The site's files and the bare page's side by side in one root, so that one server serves both.
+// The site's files, the bare page's and the calculator module's Emscripten loader side by side in
+// one root, so that one server serves both pages and both fetch the site's torvo_calculator.wasm.
 const root = await mkdtemp(path.join(os.tmpdir(), "torvo-bench-site-"));
 const bareDir = path.join(path.dirname(fileURLToPath(import.meta.url)), "bare");
 for (const [dir, file] of [...(await readdir(site)).map((file) => [site, file]),
-                           ...(await readdir(bareDir)).map((file) => [bareDir, file])]) {
+                           ...(await readdir(bareDir)).map((file) => [bareDir, file]),
+                           [moduleDir, "torvo_calculator.js"]]) {
     await symlink(path.join(dir, file), path.join(root, file));
 }
+
+// Each fresh context opens a window whose own browser interface loads for some hundreds of
+// milliseconds; on two shared cores it would slow whichever load it overlaps, so loads wait it out.
+const windowSettleMs = 1000;
 
 // A navigation in a fresh context (no cache, no service worker) to the moment its page marks.
 async function coldLoad(browser, url) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    await new Promise((resolve) => setTimeout(resolve, windowSettleMs));
     await page.goto(url);
     await page.waitForFunction(() => performance.getEntriesByName("calculator-ready").length > 0);
     const ready = await page.evaluate(() => performance.getEntriesByName("calculator-ready")[0].startTime);
