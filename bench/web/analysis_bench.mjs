@@ -96,11 +96,11 @@ try {
     const bands = Array.from({ length: edits }, (_, i) => `${1 + (i % 5) / 10}`);
     const lockEdit = await timeLockEdits(worked, bands);
 
-    // The page itself: the document, its styles, every script but the service worker, both
+    // The page itself: the document with its styles, every script but the service worker, both
     // WebAssembly modules (not the icons and the manifest, which only installing uses).
     let total = 0;
     const pageFiles = (await readdir(site)).filter((file) =>
-        file === "index.html" || file === "styles.css" || file.endsWith(".wasm") ||
+        file === "index.html" || file.endsWith(".wasm") ||
         (file.endsWith(".js") && file !== "sw.js"));
     for (const file of pageFiles) {
         total += await gzipSize(site, file);

@@ -4,6 +4,9 @@ declare module "torvo-calculator-module" {
     import type { CoreModule } from "./core_types";
     export default function createTorvoCalculator(options?: {
         locateFile?: (path: string, scriptDirectory: string) => string;
+        // Instantiates the module in the loader's stead; receive() hands it the instance.
+        instantiateWasm?: (imports: WebAssembly.Imports,
+                           receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object;
     }): Promise<CoreModule>;
 }
 

@@ -1,8 +1,10 @@
 // The page's start: load the calculator's core and wire the calculator and the link, then load
-// the loop tools and the offline support.
+// the loop tools and the offline support. The page runs this script as soon as it arrives, beside
+// the parsing and the first paint rather than after them: the core starts loading at once, and
+// the wiring waits for the document if it is still being parsed.
 
-import createTorvoCalculator from "torvo-calculator-module";
 import { listen } from "./calculator/controls";
+import { loadCalculatorCore } from "./calculator/core_loading";
 import { CalculatorSession } from "./calculator/session";
 import { enable, findView } from "./calculator/view";
 import { formatLink, parseLink, refusedSettingNotice, unusedPartsNotice } from "./link";
@@ -10,12 +12,19 @@ import { DeferredLoopTools } from "./deferred_loop_tools";
 import { Notices } from "./notices";
 import { workOffline } from "./offline";
 
+const coreLoading = loadCalculatorCore();
+
+function documentParsed(): Promise<void> {
+    return document.readyState === "loading"
+        ? new Promise((resolve) => document.addEventListener("DOMContentLoaded", () => resolve(), { once: true }))
+        : Promise.resolve();
+}
+
 async function start(): Promise<void> {
+    await documentParsed();
     const view = findView(document);
     const notices = new Notices(view.alertRegion, view.statusRegion);
-    const core = await createTorvoCalculator({
-        locateFile: (path) => new URL(path, document.baseURI).href,
-    }).catch(() => undefined);
+    const core = await coreLoading;
     if (core === undefined) {
         notices.showStatus("The calculator could not be loaded. Reload the page to try again.");
         return;

@@ -1,13 +1,14 @@
 // Builds the static site: the bundled and minified script, split where the page loads the loop
 // tools later (each part with its WebAssembly loader), the lock simulation's worker (with the
-// analysis module's loader), the two .wasm, styles, page, manifest, icons drawn from the project's
-// icon art, and a service worker whose cache is named after the content of this build.
+// analysis module's loader), the two .wasm, the page with its styles inside, manifest, icons drawn
+// from the project's icon art, and a service worker whose cache is named after the content of this
+// build.
 //
 //   node tools/build_site.mjs --wasm DIR --out DIR --icon SVG
 
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
-import { copyFile, mkdir, readdir, readFile, rm } from "node:fs/promises";
+import { copyFile, mkdir, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
@@ -49,17 +50,35 @@ await esbuild.build({
     format: "esm",
     alias: moduleAliases,
 });
-await esbuild.build({
+// The styles inside the page: its first paint then waits for no second request, and so happens
+// while the script and the calculator's module are still on their way. The page's
+// Content-Security-Policy allows that style element, and the page's one inline script (which
+// starts compiling the calculator's module), by their digests.
+const { outputFiles: [styles] } = await esbuild.build({
     ...common,
     entryPoints: [path.join(webDir, "static/styles.css")],
     outfile: path.join(out, "styles.css"),
+    write: false,
 });
+const cspDigest = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+const replaceOnce = (text, from, to) => {
+    if (text.split(from).length !== 2) {
+        throw new Error(`build_site: index.html must hold ${from} once`);
+    }
+    return text.replace(from, () => to);
+};
+const source = await readFile(path.join(webDir, "static/index.html"), "utf8");
+const inlineScripts = [...source.matchAll(/<script>(.*?)<\/script>/gs)].map((match) => match[1]);
+const page = [
+    ['<link rel="stylesheet" href="styles.css">', `<style>${styles.text}</style>`],
+    ["style-src 'self'", `style-src ${cspDigest(styles.text)}`],
+    ["script-src 'self'", ["script-src 'self'", ...inlineScripts.map(cspDigest)].join(" ")],
+].reduce((text, [from, to]) => replaceOnce(text, from, to), source);
+await writeFile(path.join(out, "index.html"), page);
 for (const name of Object.values(modules)) {
     await copyFile(path.resolve(options.wasm, `${name}.wasm`), path.join(out, `${name}.wasm`));
 }
-for (const file of ["index.html", "manifest.webmanifest"]) {
-    await copyFile(path.join(webDir, "static", file), path.join(out, file));
-}
+await copyFile(path.join(webDir, "static/manifest.webmanifest"), path.join(out, "manifest.webmanifest"));
 for (const size of [192, 512]) {
     execFileSync("rsvg-convert", ["-w", `${size}`, "-h", `${size}`, "-o",
                                   path.join(out, `icon-${size}.png`), path.resolve(options.icon)]);
