@@ -121,6 +121,34 @@ test("the plots hold the curves and the markers", async () => {
     await page.close();
 });
 
+// The canvas's axis texts stand out from the chart's background in either scheme, and follow a
+// change of scheme without a reload: the brightest pixel left of the plot area is light on dark and
+// the darkest is dark on light.
+test("the plots' axes read in the light and the dark scheme", async () => {
+    const page = await openCalculator(env.browser, env.url, workedLink);
+    await settled(page);
+    const axisLightness = () => page.evaluate(async () => {
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        const { step } = window.torvoPage.charts();
+        const { ctx, bbox } = step;
+        const pixels = ctx.getImageData(0, bbox.top, bbox.left, bbox.height).data;
+        let darkest = 255;
+        let lightest = 0;
+        for (let i = 0; i < pixels.length; i += 4) {
+            if (pixels[i + 3] > 200) {
+                darkest = Math.min(darkest, pixels[i]);
+                lightest = Math.max(lightest, pixels[i]);
+            }
+        }
+        return { darkest, lightest };
+    });
+    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+    assert.ok((await axisLightness()).darkest < 64);
+    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+    assert.ok((await axisLightness()).lightest > 192);
+    await page.close();
+});
+
 test("the Download PNG buttons are told apart by their plots", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const tree = await page.accessibility.snapshot();

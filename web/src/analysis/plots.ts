@@ -82,6 +82,25 @@ function followFinger(u: uPlot): void {
     u.over.addEventListener("pointermove", move);
 }
 
+// The axes' texts, ticks and grid in the colours the page's styles give the chart, read at each
+// draw: the canvas does not follow the light or dark scheme by itself.
+function themedAxes(container: HTMLElement, axes: readonly uPlot.Axis[]): uPlot.Axis[] {
+    const style = getComputedStyle(container);
+    const axis = (): string => style.getPropertyValue("--plot-axis");
+    const grid = (): string => style.getPropertyValue("--plot-grid");
+    return axes.map((options) => ({
+        ...options,
+        stroke: axis,
+        ticks: { stroke: grid, ...options.ticks },
+        grid: { stroke: grid, ...options.grid },
+    }));
+}
+
+// Redraws the plot when the system's scheme changes, so that its axes take the new colours.
+function followScheme(plot: uPlot): void {
+    matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => plot.redraw(false));
+}
+
 function widthOf(container: HTMLElement): number {
     return Math.max(240, Math.floor(container.clientWidth || 480));
 }
@@ -92,6 +111,7 @@ export function createPlot(container: HTMLElement, options: Omit<uPlot.Options, 
                            draw: readonly ((u: uPlot) => void)[] = []): MarkedPlot {
     const plot = new uPlot({
         ...options,
+        axes: themedAxes(container, options.axes ?? []),
         width: widthOf(container),
         height: plotHeight,
         hooks: {
@@ -107,6 +127,7 @@ export function createPlot(container: HTMLElement, options: Omit<uPlot.Options, 
     plot.markers = [];
     plot.xFactor = 1;
     followFinger(plot);
+    followScheme(plot);
     new ResizeObserver(() => plot.setSize({ width: widthOf(container), height: plotHeight })).observe(container);
     return plot;
 }
