@@ -8,6 +8,7 @@
 #include "core/design_report.h"
 #include "core/lock_texts.h"
 #include "report/design_link.h"
+#include "report/filter_schematic.h"
 #include "report/lock_report.h"
 #include "report/number_text.h"
 #include "report/report_plots.h"
@@ -120,27 +121,15 @@ std::string registersHtml(const Evaluation& evaluation) {
     return html + "</tbody>\n</table>\n</section>\n";
 }
 
-// The page's drawing of the filter (web/static/index.html), with the part values beside it.
+// The page's drawing of the filter, from the one file both take it from, with the part values
+// beside it.
 std::string schematicSvg(const core::ResultTexts& texts) {
     std::string html =
         "<svg class=\"schematic\" viewBox=\"0 0 200 136\" role=\"img\" "
         "aria-labelledby=\"schematic-title\">\n<title id=\"schematic-title\">Loop filter between "
         "VDDPLL and XFC: Cp in parallel with R in series with C</title>\n"
-        "<g transform=\"translate(64 10)\">\n"
-        "<rect x=\"0\" y=\"0\" width=\"56\" height=\"5\"/>\n"
-        "<rect x=\"0\" y=\"112\" width=\"56\" height=\"4\"/>\n"
-        "<rect x=\"14\" y=\"5\" width=\"4\" height=\"57\"/>\n"
-        "<rect x=\"4\" y=\"62\" width=\"24\" height=\"4\"/>\n"
-        "<rect x=\"4\" y=\"69\" width=\"24\" height=\"4\"/>\n"
-        "<rect x=\"14\" y=\"73\" width=\"4\" height=\"39\"/>\n"
-        "<rect x=\"52\" y=\"5\" width=\"4\" height=\"13\"/>\n"
-        "<polyline class=\"zigzag\" points=\"54,18 62,22 46,28 62,34 46,40 62,46 46,52 "
-        "54,57\"/>\n"
-        "<rect x=\"52\" y=\"57\" width=\"4\" height=\"27\"/>\n"
-        "<rect x=\"42\" y=\"84\" width=\"24\" height=\"4\"/>\n"
-        "<rect x=\"42\" y=\"91\" width=\"24\" height=\"4\"/>\n"
-        "<rect x=\"52\" y=\"95\" width=\"4\" height=\"17\"/>\n"
-        "</g>\n";
+        "<g transform=\"translate(64 10)\">\n" +
+        std::string(kFilterSchematicShapes) + "</g>\n";
     const auto label = [&html](int x, int y, std::string_view anchor, std::string_view text) {
         html += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
                 "\" text-anchor=\"" + std::string(anchor) + "\">" + escaped(text) + "</text>\n";

@@ -30,6 +30,18 @@ const common = { bundle: true, minify: true, target: "es2022", legalComments: "n
 const moduleAliases = Object.fromEntries(Object.entries(modules).map(([alias, name]) =>
     [alias, path.resolve(options.wasm, `${name}.js`)]));
 
+// The page with the filter's drawing where its marker stands, each shape at the marker's indent:
+// the report draws the same file (report/CMakeLists.txt).
+async function pageWithSchematic() {
+    const page = await readFile(path.join(webDir, "static/index.html"), "utf8");
+    const shapes = await readFile(path.join(webDir, "../res/filter_schematic.svg"), "utf8");
+    const marker = /^( *)<!-- res\/filter_schematic\.svg -->\n/m;
+    if (!marker.test(page)) {
+        throw new Error("build_site: index.html lacks the filter drawing's marker");
+    }
+    return page.replace(marker, (_, indent) => shapes.replace(/^(?=.)/gm, indent));
+}
+
 await rm(out, { recursive: true, force: true });
 await mkdir(out, { recursive: true });
 
@@ -67,7 +79,7 @@ const replaceOnce = (text, from, to) => {
     }
     return text.replace(from, () => to);
 };
-const source = await readFile(path.join(webDir, "static/index.html"), "utf8");
+const source = await pageWithSchematic();
 const inlineScripts = [...source.matchAll(/<script>(.*?)<\/script>/gs)].map((match) => match[1]);
 const page = [
     ['<link rel="stylesheet" href="styles.css">', `<style>${styles.text}</style>`],
