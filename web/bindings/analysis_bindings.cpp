@@ -19,6 +19,7 @@
 #include "core/finder_query.h"
 #include "core/lock_texts.h"
 #include "core/loop_inputs.h"
+#include "report/html_report.h"
 #include "report/request.h"
 #include "report/shown_exports.h"
 #include "web/bindings/lock_settings.h"
@@ -216,24 +217,11 @@ std::string copyDesign(const core::CompletedDesign& shown) {
         {shown.oscillatorText, shown.inputs, shown.clock, shown.design, shown.texts});
 }
 
-// An export of the shown design with the fields' parts (those that differ from the design's) and
-// tolerances, and for the lock's exports the lock settings' fields ({relock, fromBus,
-// switchWindow, lockBand} beside the parts): {text} or {error}.
-val exportShown(const core::CompletedDesign& shown, const val& texts, int format) {
-    const LoopFieldValues read = readLoopFields(texts);
-    val result = val::object();
-    if (!read.good) {
-        result.set("error", std::string("Correct the parts and tolerances first."));
-        return result;
-    }
-    const auto exported = static_cast<report::ShownExport>(format);
-    const bool lock =
-        exported == report::ShownExport::LockJson || exported == report::ShownExport::LockCsv;
-    const LockSettingsReading settings = lock ? readLockSettingTexts(texts) : LockSettingsReading{};
-    if (!settings.good) {
-        result.set("error", std::string("Correct the lock settings first."));
-        return result;
-    }
+// The inputs on show: the design, the fields' parts (those that differ from the design's), the
+// tolerances and the lock settings read.
+report::ShownInputs shownInputsOf(const core::CompletedDesign& shown, const val& texts,
+                                  const LoopFieldValues& read,
+                                  const report::ShownLockSettings& lock) {
     // A part whose field still shows the designed value is the designed part, exactly as
     // torvo-pll takes it without the option (Cp: a tenth of the C used); any other goes along.
     const core::LoopParameters designed = core::loopParametersOf(shown.clock, shown.design);
@@ -259,13 +247,54 @@ val exportShown(const core::CompletedDesign& shown, const val& texts, int format
         inputs.parallelCapacitanceFarads = read.values[2];
     }
     inputs.tolerances = tolerancesOf(read);
-    inputs.lock = settings.settings;
+    inputs.lock = lock;
+    return inputs;
+}
+
+// The text written for the inputs on show, {text} or {error}: the fields' parts and tolerances,
+// and when withLock the lock settings' fields ({relock, fromBus, switchWindow, lockBand}).
+template <typename Write>
+val writtenForShown(const core::CompletedDesign& shown, const val& texts, bool withLock,
+                    const Write& write) {
+    const LoopFieldValues read = readLoopFields(texts);
+    val result = val::object();
+    if (!read.good) {
+        result.set("error", std::string("Correct the parts and tolerances first."));
+        return result;
+    }
+    const LockSettingsReading settings =
+        withLock ? readLockSettingTexts(texts) : LockSettingsReading{};
+    if (!settings.good) {
+        result.set("error", std::string("Correct the lock settings first."));
+        return result;
+    }
     try {
-        result.set("text", report::shownExport(inputs, exported));
+        result.set("text", write(shownInputsOf(shown, texts, read, settings.settings)));
     } catch (const report::InputError& error) {
         result.set("error", error.message);
     }
     return result;
+}
+
+// An export of the inputs on show: {text} or {error}.
+val exportShown(const core::CompletedDesign& shown, const val& texts, int format) {
+    const auto exported = static_cast<report::ShownExport>(format);
+    const bool lock =
+        exported == report::ShownExport::LockJson || exported == report::ShownExport::LockCsv;
+    return writtenForShown(shown, texts, lock, [exported](const report::ShownInputs& inputs) {
+        return report::shownExport(inputs, exported);
+    });
+}
+
+// The design report of the inputs on show with the user's {title, note, date, pageUrl}:
+// {text} or {error}.
+val designReport(const core::CompletedDesign& shown, const val& texts, const val& options) {
+    const report::HtmlReportOptions reportOptions{
+        options["title"].as<std::string>(), options["note"].as<std::string>(),
+        options["date"].as<std::string>(), options["pageUrl"].as<std::string>()};
+    return writtenForShown(shown, texts, true, [&reportOptions](const report::ShownInputs& inputs) {
+        return report::designReportHtml(inputs, reportOptions);
+    });
 }
 
 val candidateColumns() {
@@ -385,6 +414,7 @@ EMSCRIPTEN_BINDINGS(loop_analysis) {
     emscripten::function("designedFields", &designedFields);
     emscripten::function("copyDesign", &copyDesign);
     emscripten::function("exportShown", &exportShown);
+    emscripten::function("designReport", &designReport);
     emscripten::function("candidateColumns", &candidateColumns);
     emscripten::function("candidateFirstSortOrder", &candidateFirstSortOrder);
     emscripten::function("readsAsOscillator", &readsAsOscillator);

@@ -58,7 +58,7 @@ test("every control has its name, role and value", async () => {
         ["textbox", "Resistor R", "5100 ohms", true],
         ["textbox", "Capacitor C", "2.2 nF", true],
         ["textbox", "Lock time", "Approximate lock time: 0.2 ms", true],
-        // The loop analysis: the parts (in the group "Parts"), tolerances, plots and exports.
+        // The loop analysis: the parts (in the group "Parts"), tolerances, plots, report and exports.
         ["textbox", "Resistor R", "5.1 kΩ", false],
         ["textbox", "Capacitor C", "2.2 nF", false],
         ["textbox", "Capacitor Cp", "220 pF", false],
@@ -75,6 +75,10 @@ test("every control has its name, role and value", async () => {
         ["textbox", "Switch window ± %", "0", false],
         ["textbox", "Lock band ± %", "1", false],
         ["button", "Download PNG", "", false],
+        // The report's fields, then the exports.
+        ["textbox", "Title", "", false],
+        ["textbox", "Note", "", false],
+        ["textbox", "Date", "", false],
         ["button", "Copy Design", "", false],
         ["button", "Copy as C Header", "", false],
         ["button", "Download JSON", "", false],
@@ -82,6 +86,8 @@ test("every control has its name, role and value", async () => {
         ["button", "Download CSV (step)", "", false],
         ["button", "Download JSON (lock)", "", false],
         ["button", "Download CSV (lock)", "", false],
+        ["button", "Download report", "", false],
+        ["button", "Print report", "", false],
         // The register finder.
         ["textbox", "Bus frequency (MHz)", "", false],
         ["textbox", "Oscillator (MHz)", "8", false],

@@ -92,6 +92,14 @@ export interface ExportResult {
     readonly error?: string;
 }
 
+// The user's texts for a design report, and the page's address its link goes after.
+export interface ReportOptions {
+    readonly title: string;
+    readonly note: string;
+    readonly date: string;
+    readonly pageUrl: string;
+}
+
 export interface CandidateColumn {
     readonly title: string;
     readonly tip: string;
@@ -177,6 +185,8 @@ export interface AnalysisCore {
     designedFields(design: CompletedDesign): LoopFieldTexts;
     copyDesign(design: CompletedDesign): string;
     exportShown(design: CompletedDesign, texts: ExportTexts, format: ExportFormat): ExportResult;
+    // Runs in a worker: the report simulates the lock.
+    designReport(design: CompletedDesign, texts: ExportTexts, options: ReportOptions): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
     // A column's order when its heading is first chosen.
     candidateFirstSortOrder(): SortOrder;

@@ -1,13 +1,15 @@
 // The design and its analysis to take away, each the same bytes as torvo-pll's for the same
 // inputs: Copy Design (the desktop's summary), Copy as C Header, Download JSON (analyse --json
 // with the shown parts and tolerances), the curves as CSV (response, transient) and the lock
-// simulation with the shown settings (lock --json --trajectory, lock --csv).
+// simulation with the shown settings (lock --json --trajectory, lock --csv), and the design report
+// (torvo-pll report with the report's fields and the page's address), to download or to print.
 
 import type { AnalysisCore, CompletedDesign } from "../analysis/core_analysis";
 import { ExportFormat } from "../analysis/core_analysis";
 import type { AnalysisPanel } from "../analysis/panel";
 import { byId } from "../analysis/view";
 import type { Notices } from "../notices";
+import { printReport, ReportMaker, reportOptions } from "./report";
 
 interface ExportButton {
     readonly id: string;
@@ -22,7 +24,8 @@ function download(name: string, type: string, text: string): void {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
-export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisPanel, notices: Notices): void {
+export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisPanel, notices: Notices,
+                            module: WebAssembly.Module): void {
     const copy = (what: string, text: string): void => {
         navigator.clipboard.writeText(text).then(
             () => notices.showStatus(`${what} copied.`),
@@ -64,6 +67,16 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
             }
         }));
     });
+    const reports = new ReportMaker(module);
+    const reported = (then: (html: string) => void) => withDesign((design) => {
+        notices.showStatus(core.lockTexts().exportWorking);
+        void reports.make({ design, texts: panel.exportTexts(), options: reportOptions(root) }).then((result) => {
+            notices.showStatus(result.error ?? "");
+            if (result.text !== undefined) {
+                then(result.text);
+            }
+        });
+    });
     const buttons: readonly ExportButton[] = [
         { id: "copy-design", run: withDesign((design) => copy("The design", core.copyDesign(design))) },
         { id: "copy-c-header", run: exported(ExportFormat.CHeader, (text) => copy("The C header", text)) },
@@ -72,6 +85,8 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
         { id: "download-step-csv", run: exported(ExportFormat.TransientCsv, (text) => download("torvo-pll-transient.csv", "text/csv", text)) },
         { id: "download-lock-json", run: simulated(ExportFormat.LockJson, "torvo-pll-lock.json", "application/json") },
         { id: "download-lock-csv", run: simulated(ExportFormat.LockCsv, "torvo-pll-lock.csv", "text/csv") },
+        { id: "download-report", run: reported((html) => download("torvo-pll-report.html", "text/html", html)) },
+        { id: "print-report", run: reported((html) => printReport(root, html)) },
     ];
     for (const button of buttons) {
         byId(root, button.id, HTMLButtonElement).addEventListener("click", button.run);

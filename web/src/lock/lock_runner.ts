@@ -12,6 +12,13 @@ export interface LockListener {
     failed(): void;
 }
 
+// A worker with its instance of the compiled analysis module on the way.
+export function analysisWorker(module: WebAssembly.Module): Worker {
+    const worker = new Worker(new URL("lock_worker.js", document.baseURI), { type: "module" });
+    worker.postMessage({ module } satisfies ToLockWorker);
+    return worker;
+}
+
 export class LockRunner {
     private worker: Worker;
     private idle = true;  // whether the worker can take a run as it is
@@ -32,7 +39,7 @@ export class LockRunner {
     }
 
     private started(): Worker {
-        const worker = new Worker(new URL("lock_worker.js", document.baseURI), { type: "module" });
+        const worker = analysisWorker(this.module);
         worker.addEventListener("message", (event: MessageEvent<FromLockWorker>) => this.heard(event.data));
         // The script did not load or the module did not start: the next run tries a new worker.
         worker.addEventListener("error", () => {
@@ -41,12 +48,11 @@ export class LockRunner {
                 this.listener.failed();
             }
         });
-        worker.postMessage({ module: this.module } satisfies ToLockWorker);
         return worker;
     }
 
     private heard(message: FromLockWorker): void {
-        if (message.run !== this.newest) {
+        if (!("run" in message) || message.run !== this.newest) {
             return;
         }
         if ("progress" in message) {

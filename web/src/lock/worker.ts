@@ -1,5 +1,6 @@
 // The lock simulation's worker: an instance of its own of the analysis module that the page
-// compiled, running one simulation after the other while the page goes on taking input. A run
+// compiled, running one simulation after the other while the page goes on taking input (and, in
+// an instance started for them, the design reports, which simulate the lock too). A run
 // cannot be interrupted (the page has no shared memory to signal it with): the page ends the
 // worker instead when a newer edit supersedes the run.
 
@@ -18,6 +19,12 @@ self.addEventListener("message", (event: MessageEvent<ToLockWorker>) => {
     const message = event.data;
     if ("module" in message) {
         core = createTorvoAnalysis({ instantiateWasm: instantiateFrom(message.module) });
+        return;
+    }
+    if ("report" in message) {
+        const { report, request } = message;
+        void core?.then((analysis) => post({ report, result: analysis.designReport(request.design, request.texts, request.options) }))
+            .catch(() => post({ report }));
         return;
     }
     const { run, request } = message;
