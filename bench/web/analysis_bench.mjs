@@ -5,7 +5,8 @@
 // microtask), and, beside it, to the next task, which also holds the browser's own layout and
 // paint whenever a frame falls due in between. Last, the worked example's lock: an edit of the
 // lock band to its new simulation drawn, the run in the worker and the way there and back
-// included (target: under 50 ms).
+// included (target: under 50 ms); and its design report, from the click on Download report to the
+// file handed to the browser, made in its worker with the way there and back (target: under 20 ms).
 //
 //   node bench/web/analysis_bench.mjs [--site build-web/site] [--edits 60]
 
@@ -75,6 +76,32 @@ async function timeLockEdits(page, texts) {
     return median(times);
 }
 
+// Clicks Download report `times` times, one report after the other: the median from the click to
+// the file handed to the browser.
+async function timeReportDownloads(page, times) {
+    const durations = await page.evaluate(async (count) => {
+        const { createObjectURL } = URL;
+        const { click } = HTMLAnchorElement.prototype;
+        HTMLAnchorElement.prototype.click = () => {};
+        const durations = [];
+        try {
+            for (let i = 0; i < count; i += 1) {
+                const made = new Promise((resolve) => {
+                    URL.createObjectURL = () => { resolve(performance.now()); return "about:blank"; };
+                });
+                const start = performance.now();
+                document.getElementById("download-report").click();
+                durations.push(await made - start);
+            }
+        } finally {
+            URL.createObjectURL = createObjectURL;
+            HTMLAnchorElement.prototype.click = click;
+        }
+        return durations;
+    }, times);
+    return median(durations);
+}
+
 const env = await openBrowser({ root: site });
 try {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
@@ -95,6 +122,9 @@ try {
     await worked.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0);
     const bands = Array.from({ length: edits }, (_, i) => `${1 + (i % 5) / 10}`);
     const lockEdit = await timeLockEdits(worked, bands);
+    // The first report also starts its worker.
+    await timeReportDownloads(worked, 1);
+    const report = await timeReportDownloads(worked, 30);
 
     // The page itself: the document with its styles, every script but the service worker, both
     // WebAssembly modules (not the icons and the manifest, which only installing uses).
@@ -113,6 +143,8 @@ try {
         ofThemInThePage: rowsInPage,
         workedExampleLockEditMs: lockEdit,
         workedExampleLockWithin50ms: lockEdit < 50,
+        workedExampleReportMs: report,
+        workedExampleReportWithin20ms: report < 20,
         wholePageGzipBytes: total,
         wholePageWithin260KiB: total <= 260 * 1024,
     }, null, 2));
