@@ -1,8 +1,8 @@
 // Builds the static site: the bundled and minified script, split where the page loads the loop
 // tools later (each part with its WebAssembly loader), the lock simulation's worker (with the
-// analysis module's loader), the two .wasm, the page with its styles inside, manifest, icons drawn
-// from the project's icon art, and a service worker whose cache is named after the content of this
-// build.
+// analysis module's loader), the two .wasm, the page with its styles and the filter's drawing
+// inside, manifest, icons drawn from the project's icon art, and a service worker whose cache is
+// named after the content of this build.
 //
 //   node tools/build_site.mjs --wasm DIR --out DIR --icon SVG
 
