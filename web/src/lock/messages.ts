@@ -1,5 +1,5 @@
 // What the page and the lock simulation's worker tell each other. Every run is numbered, so that
-// the page hears only its newest.
+// the page hears only its newest; every design report too, so that each answer finds its click.
 
 import type {
     ClockFrequencies, CompletedDesign, ExportResult, ExportTexts, FilterDesign, LockPlotData, LockSettings, LoopParts,
