@@ -8,7 +8,7 @@
 #include "core/design_report.h"
 #include "core/lock_texts.h"
 #include "report/design_link.h"
-#include "report/filter_schematic.h"
+#include "report/shared_files.h"
 #include "report/lock_report.h"
 #include "report/number_text.h"
 #include "report/report_plots.h"
@@ -20,67 +20,6 @@ namespace {
 
 using svg::escaped;
 
-// The print layout: two pages of A4 or of Letter, in black and white as well as in colour. The
-// page names its orientation but not its paper, so that the print dialog still offers both.
-constexpr std::string_view kStyle = R"(
-:root { font-family: "DejaVu Sans", "Segoe UI", Helvetica, Arial, sans-serif; color: #000; }
-body { max-width: 180mm; margin: 1.5em auto; padding: 0 1em; font-size: 10pt; line-height: 1.3; }
-h1 { font-size: 17pt; margin: 0; }
-h2 { font-size: 11.5pt; margin: 0.9em 0 0.3em; border-bottom: 1px solid #000; }
-.lead { font-size: 12pt; margin: 0.2em 0; }
-.origin, .date { color: #333; margin: 0.1em 0; font-size: 9pt; }
-.user-title { font-weight: bold; font-size: 11pt; margin: 0.6em 0 0.1em; }
-.note { white-space: pre-wrap; margin: 0.1em 0; }
-table { border-collapse: collapse; }
-th, td { text-align: left; padding: 1px 10px 1px 0; vertical-align: top; }
-td.number, th.number { text-align: right; }
-thead th { border-bottom: 1px solid #000; }
-.columns { display: flex; gap: 6mm; align-items: flex-start; }
-.columns > section { flex: 1 1 0; }
-dl.lock { display: grid; grid-template-columns: max-content 1fr max-content 1fr; gap: 0 10px;
-  margin: 0; }
-dl.lock dt { font-weight: bold; }
-dl.lock dd { margin: 0; }
-.schematic { width: 48mm; height: auto; display: block; }
-.schematic rect { fill: #000; }
-.schematic .zigzag { fill: none; stroke: #000; stroke-width: 3; stroke-linejoin: miter; }
-.schematic text { font-size: 9px; }
-ul.warnings { margin: 0.2em 0; padding-left: 1.2em; }
-figure { margin: 0 0 1mm; }
-figcaption { font-size: 8pt; color: #333; }
-svg.plot { width: 100%; height: auto; font-size: 10px; }
-svg.plot text { fill: #000; }
-svg.plot .plot-title { font-weight: bold; font-size: 11px; }
-svg.plot .plot-note { font-size: 9px; }
-svg.plot .frame { fill: none; stroke: #000; stroke-width: 1; }
-svg.plot .axis { stroke: #000; stroke-width: 1; }
-svg.plot .grid { stroke: #ccc; stroke-width: 0.5; }
-svg.plot .grid.minor { stroke: #eee; }
-svg.plot polyline, svg.plot line.marker { fill: none; stroke-width: 1.5; }
-svg.plot .magnitude, svg.plot .response, svg.plot .bus { stroke: #1f4e9c; stroke-width: 2; }
-svg.plot .phase { stroke: #c05a00; stroke-width: 2; }
-svg.plot .crossover, svg.plot .settling, svg.plot .switch { stroke: #555; stroke-width: 1.2; }
-svg.plot .phase-reference { stroke: #777; stroke-width: 1; }
-svg.plot .phase-margin { stroke: #2e7d32; stroke-width: 4; }
-svg.plot .estimate { stroke: #8e24aa; stroke-width: 1.5; }
-svg.plot .simulated { stroke: #c62828; stroke-width: 1.5; }
-svg.plot .target { stroke: #2e7d32; stroke-width: 1; }
-svg.plot .band { fill: #43a047; fill-opacity: 0.18; stroke: #43a047; stroke-width: 0.5; stroke-dasharray: 4 3; }
-pre { font-size: 7pt; line-height: 1.15; border: 1px solid #999; padding: 2mm; margin: 0.2em 0;
-  white-space: pre-wrap; overflow-wrap: anywhere; }
-.link { font-family: monospace; font-size: 8pt; overflow-wrap: anywhere; }
-.page-two { break-before: page; }
-@media print {
-  body { margin: 0; padding: 0; max-width: none; font-size: 8.5pt; line-height: 1.2; }
-  th, td { padding-top: 0; padding-bottom: 0; }
-  p { margin: 0.3em 0; }
-  h2 { break-after: avoid; }
-  figure, table, pre { break-inside: avoid; }
-  svg.plot { width: 106mm; display: block; }
-  h2 { margin-top: 0.6em; }
-}
-@page { size: portrait; margin: 12mm 14mm; }
-)";
 
 std::string row(std::string_view label, std::string_view value) {
     return "<tr><th scope=\"row\">" + escaped(label) + "</th><td>" + escaped(value) +
@@ -269,7 +208,7 @@ std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptio
         "'unsafe-inline'; img-src data:\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>PLL "
         "loop filter design: " +
-        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" + std::string(kStyle) +
+        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" + std::string(kReportStyle) +
         "</style>\n</head>\n<body>\n";
     html += headerHtml(evaluation, options);
     html += "<main>\n<div class=\"columns\">\n" + registersHtml(evaluation) +

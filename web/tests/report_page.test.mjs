@@ -54,8 +54,8 @@ for (const report of reports) {
     });
 }
 
-// The page's policy admits the report's style by its digest (web/static/index.html): a report with
-// another style prints unstyled until the digest follows it.
+// The page's policy admits the report's style by its digest, which the site's build takes from the
+// style's file: the report prints with its style applied.
 test("Print report prints the report's file, its style applied, in a frame of the page", async () => {
     const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2");
     await fillReportFields(page, { title: "To print" });

@@ -79,11 +79,14 @@ const replaceOnce = (text, from, to) => {
     }
     return text.replace(from, () => to);
 };
+// The design report's style, which the report holds whole: the frame Print report prints the
+// report in is under the page's policy too.
+const reportStyle = await readFile(path.join(webDir, "../report/report_style.css"), "utf8");
 const source = await pageWithSchematic();
 const inlineScripts = [...source.matchAll(/<script>(.*?)<\/script>/gs)].map((match) => match[1]);
 const page = [
     ['<link rel="stylesheet" href="styles.css">', `<style>${styles.text}</style>`],
-    ["style-src 'self'", `style-src ${cspDigest(styles.text)}`],
+    ["style-src 'self'", `style-src ${cspDigest(styles.text)} ${cspDigest(reportStyle)}`],
     ["script-src 'self'", ["script-src 'self'", ...inlineScripts.map(cspDigest)].join(" ")],
 ].reduce((text, [from, to]) => replaceOnce(text, from, to), source);
 await writeFile(path.join(out, "index.html"), page);
