@@ -6,8 +6,9 @@
 #include <QTest>
 
 #include "analysis_fixture.h"
+#include "core/lock_envelope.h"
 #include "core/lock_texts.h"
-#include "ui/analysis/lock_envelope.h"
+#include "ui/analysis/lock_simulator.h"
 
 // The lock simulation in the Loop Analysis window: its plot, its row in the figures and its
 // settings, run off the window's thread.
@@ -82,7 +83,8 @@ TEST_F(LockPlotTest, ShowsTheWorkedExamplesRunFromPowerUp) {
 
     // The pointer reads the curve as drawn, the run's envelope, at the point nearest to it: one
     // of the few that share its pixel column. Once in acquisition, once in tracking.
-    const std::vector<core::LockSample> drawn = lockEnvelope(expected.trajectory, kLockPlotBuckets);
+    const std::vector<core::LockSample> drawn =
+        core::lockEnvelope(expected.trajectory, kLockPlotBuckets);
     ASSERT_EQ(static_cast<std::size_t>(curve.size()), drawn.size());
     const std::size_t pointed[] = {drawn.size() / 10, drawn.size() / 2};
     EXPECT_EQ(drawn[pointed[0]].mode, core::LockMode::Acquisition);
@@ -181,7 +183,7 @@ TEST(LockEnvelope, KeepsTheExtremesOfEachStretchInOrder) {
                          0.0,
                          core::LockMode::Tracking};
     }
-    const std::vector<core::LockSample> envelope = lockEnvelope(trajectory, 1000);
+    const std::vector<core::LockSample> envelope = core::lockEnvelope(trajectory, 1000);
     ASSERT_LE(envelope.size(), 2002U);
     EXPECT_EQ(envelope.front().seconds, 0.0);
     EXPECT_EQ(envelope.back().seconds, 99'999.0);
@@ -192,7 +194,7 @@ TEST(LockEnvelope, KeepsTheExtremesOfEachStretchInOrder) {
     EXPECT_EQ(envelope[2].averageVcoMHz, 48.0 + 1e4 / 3.0);
 
     const std::vector<core::LockSample> shortRun(trajectory.begin(), trajectory.begin() + 2000);
-    EXPECT_EQ(lockEnvelope(shortRun, 1000).size(), 2000U);
+    EXPECT_EQ(core::lockEnvelope(shortRun, 1000).size(), 2000U);
 }
 
 }  // namespace

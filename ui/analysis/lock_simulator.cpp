@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 
-#include "ui/analysis/lock_envelope.h"
+#include "core/lock_envelope.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void LockSimulator::run(const core::LockInputs& inputs, std::uint64_t generation
     if (!isCurrent(generation)) {
         return;
     }
-    result.trajectory = lockEnvelope(result.trajectory, kLockPlotBuckets);
+    result.trajectory = core::lockEnvelope(result.trajectory, kLockPlotBuckets);
     QMetaObject::invokeMethod(
         this,
         [this, generation, inputs, result = std::move(result)] {

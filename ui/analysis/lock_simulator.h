@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/lock_simulation.h"
@@ -11,6 +12,10 @@
 // reference periods, seconds of work) must not stop the window from taking the next keystroke.
 // Each request is a new generation; an older run sees the newer one in its progress callback and
 // stops, and only the newest run reports. Reports come on the window's thread.
+// Two thousand points across a plot: more than its width in pixels, few enough for the chart to
+// lay out in a few milliseconds (it strokes every segment to find the curve under the pointer).
+inline constexpr std::size_t kLockPlotBuckets = 1000;
+
 class LockSimulator : public QObject {
     Q_OBJECT
 

@@ -6,13 +6,13 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/lock_envelope.h"
 #include "core/lock_fields.h"
 #include "core/lock_simulation.h"
 #include "core/lock_texts.h"
@@ -99,30 +99,15 @@ val typedArray(const char* type, const std::vector<Number>& values) {
     return val::global(type).new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-// The curve in time order: per bucket its slowest and its fastest period, with the mode of each.
+// The curve in time order, thinned to its envelope, with the mode of each point.
 val plotPoints(const std::vector<core::LockSample>& trajectory) {
     std::vector<double> seconds;
     std::vector<double> busMHz;
     std::vector<std::uint8_t> modes;
-    const auto add = [&](const core::LockSample& sample) {
+    for (const core::LockSample& sample : core::lockEnvelope(trajectory, kPlotBuckets)) {
         seconds.push_back(sample.seconds);
         busMHz.push_back(sample.averageVcoMHz / 2.0);
         modes.push_back(static_cast<std::uint8_t>(sample.mode));
-    };
-    const std::size_t count = trajectory.size();
-    const std::size_t perBucket =
-        count <= 2 * kPlotBuckets ? 1 : (count + kPlotBuckets - 1) / kPlotBuckets;
-    const auto slower = [](const core::LockSample& a, const core::LockSample& b) {
-        return a.averageVcoMHz < b.averageVcoMHz;
-    };
-    for (std::size_t first = 0; first < count; first += perBucket) {
-        const auto begin = trajectory.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto end = begin + static_cast<std::ptrdiff_t>(std::min(perBucket, count - first));
-        const auto [slowest, fastest] = std::minmax_element(begin, end, slower);
-        add(*std::min(slowest, fastest));
-        if (slowest != fastest) {
-            add(*std::max(slowest, fastest));
-        }
     }
     val points = val::object();
     points.set("seconds", typedArray("Float64Array", seconds));

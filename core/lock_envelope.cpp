@@ -1,18 +1,20 @@
-#include "ui/analysis/lock_envelope.h"
+#include "core/lock_envelope.h"
 
 #include <algorithm>
 #include <cstddef>
 
-std::vector<core::LockSample> lockEnvelope(const std::vector<core::LockSample>& trajectory,
-                                           std::size_t buckets) {
+namespace core {
+
+std::vector<LockSample> lockEnvelope(const std::vector<LockSample>& trajectory,
+                                     std::size_t buckets) {
     const std::size_t count = trajectory.size();
     if (count <= 2 * buckets) {
         return trajectory;
     }
-    std::vector<core::LockSample> envelope;
+    std::vector<LockSample> envelope;
     envelope.reserve(2 * buckets + 2);
     envelope.push_back(trajectory.front());
-    const auto byFrequency = [](const core::LockSample& a, const core::LockSample& b) {
+    const auto byFrequency = [](const LockSample& a, const LockSample& b) {
         return a.averageVcoMHz < b.averageVcoMHz;
     };
     const auto inner = trajectory.begin() + 1;
@@ -29,3 +31,5 @@ std::vector<core::LockSample> lockEnvelope(const std::vector<core::LockSample>& 
     envelope.push_back(trajectory.back());
     return envelope;
 }
+
+}  // namespace core
