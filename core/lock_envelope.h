@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/lock_simulation.h"
@@ -15,5 +16,33 @@ namespace core {
 // × buckets periods is kept whole.
 std::vector<LockSample> lockEnvelope(const std::vector<LockSample>& trajectory,
                                      std::size_t buckets);
+
+// The same envelope taken one period at a time, for a run that knows its period count before it
+// starts and must not hold them all. Periods that never come (a run stopped early) leave their
+// buckets out; the last period taken is then kept as any other.
+class LockEnvelopeBuilder {
+public:
+    LockEnvelopeBuilder(std::size_t count, std::size_t buckets);
+    // The periods in order, k = 0, 1, …
+    void add(const LockSample& sample);
+    std::vector<LockSample> finish() &&;
+
+private:
+    struct Extreme {
+        std::size_t index;
+        LockSample sample;
+    };
+    void closeBucket();
+
+    std::size_t count_;
+    std::size_t buckets_;
+    bool whole_;
+    std::size_t added_ = 0;
+    std::size_t bucket_ = 0;
+    std::size_t bucketEnd_ = 0;  // the inner index that starts the next bucket
+    std::optional<Extreme> lowest_;
+    std::optional<Extreme> highest_;
+    std::vector<LockSample> points_;
+};
 
 }  // namespace core
