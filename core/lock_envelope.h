@@ -8,6 +8,12 @@
 
 namespace core {
 
+// The buckets of the window's and the page's Lock plot, so that both draw the same points: two
+// thousand points across a plot are more than its width in pixels, and few enough for the
+// window's chart to lay out in a few milliseconds (it strokes every segment to find the curve
+// under the pointer).
+inline constexpr std::size_t kLockPlotBuckets = 1000;
+
 // A run of up to 10 million reference periods cannot go into a plot's series, and a plot a few
 // hundred pixels wide could not show them anyway; the window and the page both draw this. The
 // envelope keeps the first and the last period and, for each of `buckets` equal runs of periods in

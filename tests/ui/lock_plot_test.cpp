@@ -87,7 +87,7 @@ TEST_F(LockPlotTest, ShowsTheWorkedExamplesRunFromPowerUp) {
     // The pointer reads the curve as drawn, the run's envelope, at the point nearest to it: one
     // of the few that share its pixel column. Once in acquisition, once in tracking.
     const std::vector<core::LockSample> drawn =
-        core::lockEnvelope(expected.trajectory, kLockPlotBuckets);
+        core::lockEnvelope(expected.trajectory, core::kLockPlotBuckets);
     ASSERT_EQ(static_cast<std::size_t>(curve.size()), drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         ASSERT_EQ(curve[static_cast<qsizetype>(i)],

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 
 #include "core/lock_simulation.h"
@@ -12,10 +11,6 @@
 // reference periods, seconds of work) must not stop the window from taking the next keystroke.
 // Each request is a new generation; an older run sees the newer one in its progress callback and
 // stops, and only the newest run reports. Reports come on the window's thread.
-// Two thousand points across a plot: more than its width in pixels, few enough for the chart to
-// lay out in a few milliseconds (it strokes every segment to find the curve under the pointer).
-inline constexpr std::size_t kLockPlotBuckets = 1000;
-
 class LockSimulator : public QObject {
     Q_OBJECT
 
@@ -33,7 +28,7 @@ public:
 signals:
     // For a run that has gone on long enough to be waited for.
     void progressed(double fractionDone);
-    // The trajectory is thinned to what a plot can show (lockEnvelope).
+    // The trajectory comes as the plot's envelope (LockInputs::plotBuckets), kept during the run.
     void simulated(const core::LockInputs& inputs, const core::LockResult& result);
 
 private:

@@ -22,10 +22,6 @@ namespace {
 
 using emscripten::val;
 
-// Buckets of reference periods along the time axis, each giving the plot its lowest and its
-// highest bus frequency: a few thousand points draw the envelope of up to 10 million periods.
-constexpr std::size_t kPlotBuckets = 2000;
-
 // The settings' fields, in the order their problems are told, and where each value goes.
 struct LockSetting {
     const char* key;
@@ -99,12 +95,12 @@ val typedArray(const char* type, const std::vector<Number>& values) {
     return val::global(type).new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-// The curve in time order, thinned to its envelope, with the mode of each point.
-val plotPoints(const std::vector<core::LockSample>& trajectory) {
+// The curve in time order, as the run's envelope came, with the mode of each point.
+val plotPoints(const std::vector<core::LockSample>& envelope) {
     std::vector<double> seconds;
     std::vector<double> busMHz;
     std::vector<std::uint8_t> modes;
-    for (const core::LockSample& sample : core::lockEnvelope(trajectory, kPlotBuckets)) {
+    for (const core::LockSample& sample : envelope) {
         seconds.push_back(sample.seconds);
         busMHz.push_back(sample.averageVcoMHz / 2.0);
         modes.push_back(static_cast<std::uint8_t>(sample.mode));
@@ -136,7 +132,9 @@ core::LockInputs lockInputs(const core::ClockFrequencies& clock, const core::Fil
 // text changes.
 val simulate(const core::ClockFrequencies& clock, const core::FilterDesign& design,
              const val& parts, const val& settings, const val& onProgress) {
-    const core::LockInputs inputs = lockInputs(clock, design, parts, settings);
+    core::LockInputs inputs = lockInputs(clock, design, parts, settings);
+    // The envelope is kept as the run goes: a long run never holds all its periods.
+    inputs.plotBuckets = core::kLockPlotBuckets;
     std::string progress;
     const core::LockResult result = core::simulateLock(inputs, [&](double fractionDone) {
         std::string text = core::lockProgressText(fractionDone);
