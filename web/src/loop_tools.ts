@@ -47,7 +47,7 @@ export async function startLoopTools(session: CalculatorSession, notices: Notice
             texts: { ...(oscillatorText !== "" ? { osc: oscillatorText } : {}), refdv: `${refdv}`, synr: `${synr}` },
         }),
     });
-    wireExports(document, core, panel, notices);
+    wireExports(document, core, panel, notices, module);
     // For the browser tests and bench/web: the charts as drawn, with their data and markers, and
     // the lock simulations shown.
     Object.defineProperty(window, "torvoPage", {
