@@ -1,7 +1,7 @@
 // The lock simulation as the page shows it. The page reads the settings, names them and reads
 // out the plot under the pointer; its worker, with an instance of its own of this module, runs
 // the simulation for the parts and settings read, reports the progress in the core's words and
-// cuts the trajectory down to what a plot can show before it leaves the worker.
+// keeps of the trajectory only what a plot can show, as the run goes.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
