@@ -147,7 +147,7 @@ TEST_F(LockPlotTest, ABadSettingKeepsTheLastRun) {
 TEST_F(LockPlotTest, ARefusedRunSaysWhy) {
     afterLockRun([this] { pasteField("partC", "2"); });  // 2 F: billions of periods
     const std::string reason = core::simulatedLockText(expectedRun());
-    EXPECT_EQ(reason, "The span holds more than 10 million reference periods: shorten it.");
+    EXPECT_EQ(reason, core::kDefaultSpanOverCapText);  // the window has no span of its own
     EXPECT_EQ(simulatedLockCell().toStdString(), reason);
     EXPECT_EQ(part<QLabel>("lockMarkers")->text().toStdString(), reason);
     EXPECT_EQ(line("busFrequency")->count(), 0);

@@ -162,7 +162,6 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     m_lock->setMinimumSize(kChartMinimumSize);
     auto* lockMarkers = plotLabel(QStringLiteral("lockMarkers"), this);
     auto* lockReadout = plotLabel(QStringLiteral("lockReadout"), this);
-    lockMarkers->setToolTip(fromView(core::kOneWaySwitchNote));
     connect(m_bode, &LoopChartView::markersChanged, bodeMarkers, &QLabel::setText);
     connect(m_bode, &LoopChartView::readoutChanged, bodeReadout, &QLabel::setText);
     connect(m_step, &LoopChartView::markersChanged, stepMarkers, &QLabel::setText);
