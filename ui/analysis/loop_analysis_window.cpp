@@ -161,6 +161,9 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     m_lock->setAccessibleName(fromView(core::kLockSettingsTitle));
     m_lock->setMinimumSize(kChartMinimumSize);
     auto* lockMarkers = plotLabel(QStringLiteral("lockMarkers"), this);
+    // The lock's markers end with the overshoot, more than one line holds in a narrow window.
+    lockMarkers->setWordWrap(true);
+    lockMarkers->setFixedHeight(2 * lockMarkers->fontMetrics().lineSpacing());
     auto* lockReadout = plotLabel(QStringLiteral("lockReadout"), this);
     connect(m_bode, &LoopChartView::markersChanged, bodeMarkers, &QLabel::setText);
     connect(m_bode, &LoopChartView::readoutChanged, bodeReadout, &QLabel::setText);
