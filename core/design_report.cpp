@@ -149,22 +149,14 @@ std::string withUnit(std::string_view number, std::string_view unit) {
     return text;
 }
 
-// A copy must never keep a window waiting, whatever the design: a longer run is left to the
-// command line, which shows its progress.
-constexpr std::int64_t kSummaryLockEvents = 1'000'000;
-
-// The designed parts' lock from power-up with the simulation's default settings.
+// The designed parts' lock from power-up with the simulation's default settings, run to its end
+// as torvo-pll lock runs it: the figure, or the simulation's own words for why there is none.
 std::string simulatedLockText(const DesignRecord& record) {
     LockInputs inputs = lockInputsOf(record.clock, record.design);
     inputs.collectTrajectory = false;
-    std::int64_t reports = 0;
-    // Asked after every kLockProgressEvents events: go on only while the next lot stays within.
-    const LockResult lock = simulateLock(inputs, [&reports](double) {
-        return (++reports + 1) * kLockProgressEvents <= kSummaryLockEvents;
-    });
-    // A design the simulation refuses is one whose default span holds too many periods.
-    if (lock.end == LockEnd::Cancelled || lock.end == LockEnd::Refused) {
-        return "not simulated here (too long a run): try torvo-pll lock";
+    const LockResult lock = simulateLock(inputs);
+    if (lock.end == LockEnd::Refused) {
+        return "not simulated: " + std::string(lock.lockReason);
     }
     if (!lock.lockTimeSeconds) {
         return std::string(lock.lockReason);

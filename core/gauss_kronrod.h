@@ -8,13 +8,17 @@
 //
 // Each panel is summed by the 15-point Kronrod rule and the 7-point Gauss rule embedded in it.
 // A panel is accepted when the two sums differ by at most kPanelAgreement·(|K| + width·floor),
-// else it is halved. The difference measures the Gauss sum's error, whose size for an integrand
-// analytic in a Bernstein ellipse of parameter ρ around the panel is of the order ρ^(−14); the
-// Kronrod sum is exact to degree 22 and errs by the order of ρ^(−23), so an agreement of 1e-9
-// leaves the accepted Kronrod sum within about (1e-9)^(23/14) ≈ 2e-15 of the panel's integral
-// (relative to |K| + width·floor). The floor, an absolute level of the integrand, keeps a panel
-// whose integral is nearly zero from being halved for digits nobody reads. The work is bounded:
-// at most kMaxPanels panels and kMaxDepth halvings; past either the panel's sum is taken as it is.
+// else it is halved. The difference K − G is an estimate of the error, not a bound: it stands
+// for the Gauss sum's error, whose size for an integrand analytic in a Bernstein ellipse of
+// parameter ρ around the panel is of the order ρ^(−14); the Kronrod sum is exact to degree 22
+// and errs by the order of ρ^(−23), so an agreement of 1e-9 suggests that the accepted Kronrod
+// sum is within about (1e-9)^(23/14) ≈ 2e-15 of the panel's integral (relative to
+// |K| + width·floor). An integrand that fools both rules alike can agree and still be wrong;
+// the lock simulation's integrands are smooth between the kinks it splits at, where this holds.
+// The floor, an absolute level of the integrand, keeps a panel whose integral is nearly zero
+// from being halved for digits nobody reads. The work is capped at kMaxPanels panels and
+// kMaxDepth halvings; past either a panel's sum is taken as it is, and counted as one that did
+// not reach the agreement.
 
 namespace core::quadrature {
 
@@ -25,6 +29,13 @@ inline constexpr int kMaxDepth = 48;
 struct KronrodSums {
     double kronrod;
     double gauss;
+};
+
+struct AdaptiveIntegral {
+    double value;
+    // The panels taken at the work cap without the agreement: their share of value is only as
+    // good as one Kronrod sum over them.
+    int panelsNotConverged;
 };
 
 // The abscissae and weights on [−1, 1]; index 0 is the centre, the odd indices are Gauss nodes.
@@ -73,7 +84,7 @@ KronrodSums gaussKronrod15(const Integrand& f, double a, double b) {
 // The integral of f over [a, b], a ≤ b; `floor` is the integrand's level below which its
 // digits do not matter (see above).
 template <class Integrand>
-double integrateAdaptive(const Integrand& f, double a, double b, double floor) {
+AdaptiveIntegral integrateAdaptive(const Integrand& f, double a, double b, double floor) {
     struct Panel {
         double from;
         double to;
@@ -84,6 +95,7 @@ double integrateAdaptive(const Integrand& f, double a, double b, double floor) {
     pending[count++] = {a, b, 0};
     double total = 0.0;
     int panels = 0;
+    int notConverged = 0;
     while (count > 0) {
         const Panel panel = pending[--count];
         const KronrodSums sums = gaussKronrod15(f, panel.from, panel.to);
@@ -97,6 +109,7 @@ double integrateAdaptive(const Integrand& f, double a, double b, double floor) {
                                 middle > panel.from && middle < panel.to;
         if (agrees || !splittable) {
             total += sums.kronrod;
+            notConverged += agrees ? 0 : 1;
             continue;
         }
         // The right half first, so that the left one is summed next: the panels are added from
@@ -104,7 +117,7 @@ double integrateAdaptive(const Integrand& f, double a, double b, double floor) {
         pending[count++] = {middle, panel.to, panel.depth + 1};
         pending[count++] = {panel.from, middle, panel.depth + 1};
     }
-    return total;
+    return {total, notConverged};
 }
 
 }  // namespace core::quadrature

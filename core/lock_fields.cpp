@@ -67,9 +67,13 @@ FieldReading readSpanField(std::string_view text) {
             break;
         }
     }
-    if (exponent == 0 && number.ends_with('u')) {  // µ as typed on a plain keyboard
-        number.remove_suffix(1);
-        exponent = -6;
+    // µ as typed on a plain keyboard, and the Greek small mu that many keyboards and fonts give
+    // for the micro sign.
+    for (const std::string_view micro : {std::string_view("u"), std::string_view("\xCE\xBC")}) {
+        if (exponent == 0 && number.ends_with(micro)) {
+            number.remove_suffix(micro.size());
+            exponent = -6;
+        }
     }
     // The digits are read once with the prefix as their exponent, so that 100u is the double
     // nearest to 100e-6 rather than 100 × 1e-6; a number with an exponent of its own takes none.

@@ -22,7 +22,7 @@ FieldReading readOldBusField(std::string_view text);
 FieldReading readOldBusValue(double megahertz);
 
 // The simulated span in seconds, finite and above 0: a decimal number with an optional SI prefix
-// and unit, "1e-4", "100u", "100 µs", "0.5 ms", "2".
+// and unit, "1e-4", "100u", "100 µs", "0.5 ms", "2"; micro as µ (U+00B5), μ (U+03BC) or u.
 FieldReading readSpanField(std::string_view text);
 FieldReading readSpanValue(double seconds);
 

@@ -227,7 +227,7 @@ double PhaseStep::decaying(double a, double b) const {
         }
     }
     const auto frequency = [this](double s) { return law_.frequencyMHz(step_.voltage(s)); };
-    return quadrature::integrateAdaptive(frequency, a, b, 1.0);
+    return quadrature::integrateAdaptive(frequency, a, b, 1.0).value;
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 
 #include "core/bracketed_root.h"
 #include "core/calculator_rules.h"
+#include "core/lock_envelope.h"
 #include "core/lock_filter_step.h"
 #include "core/lock_phase.h"
 
@@ -32,6 +33,10 @@ FilterParts partsOf(const LockInputs& inputs) {
 
 double spanOf(const LockInputs& inputs) {
     return inputs.spanSeconds ? *inputs.spanSeconds : defaultLockSpan(inputs);
+}
+
+double periodsIn(double span, double hz) {
+    return std::floor(span * hz);
 }
 
 std::optional<std::string_view> refuseStart(const LockStart& start, const VcoLaw& law) {
@@ -87,6 +92,8 @@ private:
     double lastBandEntry(const FilterStep& step, double s, double voltsAtS) const;
     void referenceEdge();
     void feedbackEdge();
+    // A period's sample, once its average frequency is known.
+    void keepSample(const LockSample& sample);
     // After each event: why the run stops here, if it does.
     std::optional<LockEnd> countEvent();
     LockResult finish(LockEnd end);
@@ -122,7 +129,11 @@ private:
     std::int64_t edgesAtLastReference_ = 0;
     double phaseAtLastReference_ = 0.0;
     std::int64_t nextProgress_ = kLockProgressEvents;
+    const std::int64_t eventLimit_;
     LockResult result_;
+    // The period under way, waiting for its average frequency, and the plot's envelope so far.
+    std::optional<LockSample> openSample_;
+    std::optional<LockEnvelopeBuilder> envelope_;
 };
 
 LockRun::LockRun(const LockInputs& inputs, const LockProgress& progress)
@@ -135,8 +146,9 @@ LockRun::LockRun(const LockInputs& inputs, const LockProgress& progress)
       acquisitionAmps_(std::abs(static_cast<double>(inputs.constants.acquisitionMicroAmps)) * 1e-6),
       trackingAmps_(std::abs(static_cast<double>(inputs.constants.trackingMicroAmps)) * 1e-6),
       span_(spanOf(inputs)),
-      periods_(static_cast<std::int64_t>(std::floor(span_ * referenceHz_))),
-      end_(std::max(span_, static_cast<double>(periods_) / referenceHz_)) {
+      periods_(static_cast<std::int64_t>(periodsIn(span_, referenceHz_))),
+      end_(std::max(span_, static_cast<double>(periods_) / referenceHz_)),
+      eventLimit_(std::min(inputs.eventLimit, kMaxLockEvents)) {
     const double target = inputs.clock.vcoMHz;
     const double startVolts = inputs.start.kind == LockStartKind::PowerUp
                                   ? kSupplyVolts
@@ -166,8 +178,12 @@ LockRun::LockRun(const LockInputs& inputs, const LockProgress& progress)
     result_.spanSeconds = span_;
     result_.referencePeriods = periods_;
     if (inputs.collectTrajectory && periods_ > 0) {
-        result_.trajectory.reserve(static_cast<std::size_t>(periods_));
-        result_.trajectory.push_back({0.0, startVolts, startVolts, 0.0, 0.0, mode_});
+        if (inputs.plotBuckets > 0) {
+            envelope_.emplace(static_cast<std::size_t>(periods_), inputs.plotBuckets);
+        } else {
+            result_.trajectory.reserve(static_cast<std::size_t>(periods_));
+        }
+        openSample_ = LockSample{0.0, startVolts, startVolts, 0.0, 0.0, mode_};
     }
 }
 
@@ -187,6 +203,9 @@ double LockRun::currentAmps() const {
 LockResult LockRun::run() {
     while (true) {
         if (phaseSinceFeedback_ >= division_) {
+            if (result_.events >= eventLimit_) {
+                return finish(LockEnd::EventLimit);
+            }
             feedbackEdge();
             if (const std::optional<LockEnd> stop = countEvent()) {
                 return finish(*stop);
@@ -270,6 +289,10 @@ LockResult LockRun::run() {
             // v is out of range from here on; the figures end with the last event.
             time_ = chosenTime;
             return finish(leaving);
+        }
+        if (chosen.end != StepEnd::SpanEnd && result_.events >= eventLimit_) {
+            // The figures end with the last event taken.
+            return finish(LockEnd::EventLimit);
         }
         const double atS = s == limit ? atLimit : step.voltage(s);
         const VoltageRange covered = s == limit ? range : rangeOver(step, s, atS);
@@ -401,18 +424,18 @@ double LockRun::lastBandEntry(const FilterStep& step, double s, double voltsAtS)
 
 void LockRun::referenceEdge() {
     const std::int64_t k = nextReference_;
-    if (inputs_.collectTrajectory) {
-        if (!result_.trajectory.empty()) {
-            const double cycles =
-                static_cast<double>(feedbackEdges_ - edgesAtLastReference_) * division_ +
-                (phaseSinceFeedback_ - phaseAtLastReference_);
-            result_.trajectory.back().averageVcoMHz = cycles * referenceHz_ / kHzPerMHz;
-        }
+    if (openSample_) {
+        const double cycles =
+            static_cast<double>(feedbackEdges_ - edgesAtLastReference_) * division_ +
+            (phaseSinceFeedback_ - phaseAtLastReference_);
+        openSample_->averageVcoMHz = cycles * referenceHz_ / kHzPerMHz;
+        keepSample(*openSample_);
+        openSample_.reset();
         if (k < periods_) {
             const double lag =
                 static_cast<double>(k - feedbackEdges_) - phaseSinceFeedback_ / division_;
-            result_.trajectory.push_back(
-                {time_, state_.controlVolts, state_.capacitorVolts, 0.0, lag, mode_});
+            openSample_ =
+                LockSample{time_, state_.controlVolts, state_.capacitorVolts, 0.0, lag, mode_};
         }
     }
     edgesAtLastReference_ = feedbackEdges_;
@@ -432,6 +455,14 @@ void LockRun::referenceEdge() {
             break;
     }
     ++nextReference_;
+}
+
+void LockRun::keepSample(const LockSample& sample) {
+    if (envelope_) {
+        envelope_->add(sample);
+    } else {
+        result_.trajectory.push_back(sample);
+    }
 }
 
 void LockRun::feedbackEdge() {
@@ -455,9 +486,6 @@ void LockRun::feedbackEdge() {
 
 std::optional<LockEnd> LockRun::countEvent() {
     ++result_.events;
-    if (result_.events > kMaxLockEvents) {
-        return LockEnd::EventLimit;
-    }
     if (progress_ && result_.events >= nextProgress_) {
         nextProgress_ += kLockProgressEvents;
         if (!progress_(std::min(1.0, time_ / end_))) {
@@ -479,9 +507,9 @@ LockResult LockRun::finish(LockEnd end) {
     r.overshootMHz =
         startsAtTarget_ ? std::max(above, below) : (startsBelowTarget_ ? above : below);
     r.overshootPct = r.overshootMHz / target * 100.0;
-    if (!r.trajectory.empty() && nextReference_ <= static_cast<std::int64_t>(r.trajectory.size())) {
-        // The last sample's period did not finish.
-        r.trajectory.pop_back();
+    // A period still open did not finish: its sample is left out.
+    if (envelope_) {
+        r.trajectory = std::move(*envelope_).finish();
     }
     switch (end) {
         case LockEnd::SpanEnded:
@@ -493,7 +521,7 @@ LockResult LockRun::finish(LockEnd end) {
             }
             break;
         case LockEnd::EventLimit:
-            r.lockReason = kEventLimitText;
+            r.lockReason = inputs_.spanSeconds ? kEventLimitText : kDefaultSpanEventLimitText;
             break;
         case LockEnd::VoltageAbove:
             r.lockReason = kVoltageAboveText;
@@ -545,8 +573,13 @@ double lockEstimateSeconds(const LockInputs& inputs) {
 }
 
 double defaultLockSpan(const LockInputs& inputs) {
-    return std::max(3.0 * lockEstimateSeconds(inputs),
-                    kMinDefaultSpanPeriods / referenceHz(inputs));
+    const double hz = referenceHz(inputs);
+    double span = std::max(3.0 * lockEstimateSeconds(inputs), kMinDefaultSpanPeriods / hz);
+    // 200 / fref × fref may round to just below 200; a few ulps up make the periods whole.
+    while (std::isfinite(span) && periodsIn(span, hz) < kMinDefaultSpanPeriods) {
+        span = std::nextafter(span, kInfinity);
+    }
+    return span;
 }
 
 std::optional<std::string_view> refuseLockInputs(const LockInputs& inputs) {
@@ -606,8 +639,8 @@ std::optional<std::string_view> refuseLockInputs(const LockInputs& inputs) {
     } else if (!isPositive(defaultLockSpan(inputs))) {
         return "The lock estimate of these parts is not a finite time: give a span.";
     }
-    if (!(spanOf(inputs) * referenceHz(inputs) <= static_cast<double>(kMaxLockPeriods))) {
-        return "The span holds more than 10 million reference periods: shorten it.";
+    if (!(periodsIn(spanOf(inputs), referenceHz(inputs)) <= static_cast<double>(kMaxLockPeriods))) {
+        return inputs.spanSeconds ? kSpanOverCapText : kDefaultSpanOverCapText;
     }
     return std::nullopt;
 }

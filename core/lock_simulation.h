@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,7 +42,9 @@
 //    the lock time is the earliest time from which f stays in band to the end of the span (0 if
 //    it never leaves). It is given only when at least the last third of the span is in band.
 //  - Events: the reference and feedback edges after t = 0 up to the end of the span, and the
-//    switch when it comes after t = 0.
+//    switch when it comes after t = 0. A run takes at most 10 million of them; one that would
+//    take more stops at the last it took. A span of more than 10 million whole reference
+//    periods, floor(span × fref), is refused before the run.
 //
 // Readings of the model where it leaves a choice
 //  - Every threshold on f is applied to v through the tuning law by core::exp (f falls as v
@@ -65,6 +68,19 @@
 //    estimate their bits.
 
 namespace core {
+
+inline constexpr std::int64_t kMaxLockPeriods = 10'000'000;
+inline constexpr std::int64_t kMaxLockEvents = 10'000'000;
+// The progress callback is called after every so many events.
+inline constexpr std::int64_t kLockProgressEvents = 4096;
+inline constexpr int kMinDefaultSpanPeriods = 200;
+
+// The refusals of a span over the period cap: the span given, or the default one.
+inline constexpr std::string_view kSpanOverCapText =
+    "The span holds more than 10 million reference periods: shorten it.";
+inline constexpr std::string_view kDefaultSpanOverCapText =
+    "The default span, 3 × the lock estimate, holds more than 10 million reference periods: "
+    "give a shorter span.";
 
 enum class LockStartKind { PowerUp, Relock };
 
@@ -94,22 +110,26 @@ struct LockInputs {
     double tolerancePct = 1.0;          // 0 < tol < 100
     std::optional<double> spanSeconds;  // default: defaultLockSpan
     bool collectTrajectory = true;      // false when only the summary is wanted
+    // Above 0: the trajectory comes as lockEnvelope(full trajectory, plotBuckets)
+    // (lock_envelope.h), kept as the run goes, so that a plot of millions of periods never holds
+    // them all.
+    std::size_t plotBuckets = 0;
+    // The events a run takes at most before it stops; above kMaxLockEvents it is kMaxLockEvents.
+    std::int64_t eventLimit = kMaxLockEvents;
 };
 
 // The design's parts, with Cp = C / 10 as the loop analysis takes them; from power-up.
 LockInputs lockInputsOf(const ClockFrequencies& clock, const FilterDesign& design,
                         const DeviceConstants& constants = {});
 
-inline constexpr std::int64_t kMaxLockPeriods = 10'000'000;
-inline constexpr std::int64_t kMaxLockEvents = 10'000'000;
-// The progress callback is called after every so many events.
-inline constexpr std::int64_t kLockProgressEvents = 4096;
-inline constexpr int kMinDefaultSpanPeriods = 200;
-
 // The texts the run gives, for every front end to show alike.
 inline constexpr std::string_view kNotLockedText = "not locked within the span";
+// A run that stops at the event limit: the span the user gave, or the default one, which only a
+// span of their own can shorten.
 inline constexpr std::string_view kEventLimitText =
     "stopped after 10 million events: shorten the span";
+inline constexpr std::string_view kDefaultSpanEventLimitText =
+    "stopped after 10 million events: give a shorter span than the default";
 inline constexpr std::string_view kVoltageAboveText =
     "stopped: the control voltage rose above 2.5 V";
 inline constexpr std::string_view kVoltageAtZeroText = "stopped: the control voltage fell to 0 V";
@@ -154,12 +174,14 @@ struct LockResult {
     std::int64_t referencePeriods = 0;  // floor(span × fref)
     std::int64_t events = 0;
     CycleSlips cycleSlips;
-    std::vector<LockSample> trajectory;  // k = 0 … referencePeriods − 1, when collected
+    // k = 0 … referencePeriods − 1 when collected, or their envelope (LockInputs::plotBuckets).
+    std::vector<LockSample> trajectory;
 };
 
 // The estimate t1 + t2 (estimateLockTime) for the inputs' C and R.
 double lockEstimateSeconds(const LockInputs& inputs);
-// 3 × the estimate, and at least kMinDefaultSpanPeriods reference periods.
+// 3 × the estimate, and at least kMinDefaultSpanPeriods whole reference periods:
+// floor(span × fref) ≥ kMinDefaultSpanPeriods, whatever the rounding of 200 / fref.
 double defaultLockSpan(const LockInputs& inputs);
 
 // Why the inputs cannot be simulated, in a sentence; empty when they can.

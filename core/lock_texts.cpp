@@ -4,6 +4,7 @@
 
 #include "core/analysis_texts.h"
 #include "core/loop_inputs.h"
+#include "core/number_conversion.h"
 
 namespace core {
 
@@ -33,6 +34,12 @@ std::string simulatedLockText(const LockResult& result) {
     return quantityText(*result.lockTimeSeconds, DisplayUnit::Seconds);
 }
 
+std::string lockOvershootText(const LockResult& result) {
+    constexpr int kDigits = 4;
+    return generalText(result.overshootMHz, kDigits) + " MHz (" +
+           generalText(result.overshootPct, kDigits) + " %)";
+}
+
 std::string lockMarkersText(const LockResult& result, double targetBusMHz, double bandPct) {
     std::string text =
         "Target bus " + megahertzText(targetBusMHz) + " ±" + percentText(bandPct) + " %";
@@ -44,6 +51,7 @@ std::string lockMarkersText(const LockResult& result, double targetBusMHz, doubl
     }
     text += "; simulated lock time " + simulatedLockText(result);
     text += "; calculator's estimate " + quantityText(result.estimateSeconds, DisplayUnit::Seconds);
+    text += "; overshoot " + lockOvershootText(result);
     return text;
 }
 

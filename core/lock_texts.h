@@ -49,8 +49,12 @@ std::string lockSettingsText(const LockInputs& inputs);
 // locked within the span").
 std::string simulatedLockText(const LockResult& result);
 
+// The overshoot past the target on the far side from the start, in MHz of the VCO and in percent
+// of the target, four significant digits each: "0.46 MHz (0.9583 %)".
+std::string lockOvershootText(const LockResult& result);
+
 // The plot's markers in words: the target bus frequency and band, the switch, the simulated lock
-// time and the calculator's estimate.
+// time and the calculator's estimate, and the overshoot on the way.
 std::string lockMarkersText(const LockResult& result, double targetBusMHz, double bandPct);
 
 // The curve under the pointer: "85.20 µs: 24.01 MHz, tracking".

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/lock_texts.h"
 #include "core/presentation.h"
 #include "report/curves.h"
 #include "report/number_text.h"
@@ -88,7 +89,7 @@ std::vector<LabelledLine> lockLines(const Evaluation& evaluation) {
         {"VCO starts", vcoStartText(evaluation)},
         {"Peak VCO", megahertzText(lock.peakVcoMHz)},
         {"Peak bus", megahertzText(lock.peakBusMHz)},
-        {"Overshoot", significantText(lock.overshootPct, "%")},
+        {"Overshoot", core::lockOvershootText(lock)},
         {"Bus limit passed", lock.busLimitPassed ? "yes, the bus went above 25 MHz" : "no"},
         {"Reference periods", std::to_string(lock.referencePeriods)},
         {"Events", std::to_string(lock.events)},

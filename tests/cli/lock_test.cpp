@@ -213,6 +213,10 @@ TEST(Lock, RefusesEachBadSettingOnOneLine) {
          2,
          "--span: \"1e3u\" must be a time above 0 in seconds, such as 1e-4, 100u or 0.5 ms"},
         {{"--span", "2"}, 2, "The span holds more than 10 million reference periods: shorten it"},
+        {{"--c", "1e-3"},
+         2,
+         "The default span, 3 \xC3\x97 the lock estimate, holds more than 10 million reference "
+         "periods: give a shorter span"},
         {{"--r", "1e-300", "--c", "1e-300"},
          2,
          "These parts are beyond what the simulation can take: R\xC2\xB7"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/loop_analysis.h"
@@ -62,19 +63,23 @@ TEST(DesignSummary, NamesTheInputsAsEnteredAndChosen) {
     }
 }
 
-// Copying never keeps the window waiting: a slow reference (over a million events) and a huge
-// capacitor (a default span of far more periods than the simulation takes) are left to the
-// command line.
-TEST(DesignSummary, LeavesALongLockRunToTheCommandLine) {
+// The copy gives the simulated lock time of every run that ends with its span, however long (the
+// slow reference takes over a million events), and otherwise the simulation's words for why not.
+TEST(DesignSummary, GivesTheSimulatedLockTimeOrWhyNot) {
     core::DesignRecord huge = test::designRecord("8", 8.0f, 0, 2);
     huge.design.capacitanceFarads = 4.7;
-    for (const core::DesignRecord& record :
-         {test::designRecord("0.1", 0.1f, 0, 0, core::StabilityMargin::High), huge}) {
-        const std::string summary = core::designSummary(record);
-        EXPECT_NE(summary.find("Simulated lock time:    not simulated here (too long a run): try "
-                               "torvo-pll lock\n"),
-                  std::string::npos)
-            << summary;
+    const struct {
+        core::DesignRecord record;
+        std::string_view line;
+    } cases[] = {
+        {test::designRecord("0.1", 0.1f, 0, 0, core::StabilityMargin::High), " s from power-up\n"},
+        {huge,
+         "Simulated lock time:    not simulated: The default span, 3 \u00d7 the lock "
+         "estimate, holds more than 10 million reference periods: give a shorter span.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string summary = core::designSummary(c.record);
+        EXPECT_NE(summary.find(c.line), std::string::npos) << summary;
     }
 }
 

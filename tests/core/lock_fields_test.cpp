@@ -37,6 +37,8 @@ const FieldCase kCases[] = {
     {core::readSpanField, "1e-4", 1e-4},
     {core::readSpanField, "100u", 100e-6},
     {core::readSpanField, "100 µs", 100e-6},
+    {core::readSpanField, "100 \xCE\xBCs", 100e-6},  // the Greek small mu
+    {core::readSpanField, "100\xCE\xBC", 100e-6},
     {core::readSpanField, "0.5 ms", 0.5e-3},
     {core::readSpanField, "2", 2.0},
     {core::readSpanField, "2s", 2.0},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lock_envelope.h"
 #include "core/lock_filter_step.h"
 #include "core/lock_phase.h"
 #include "core/loop_analysis.h"
@@ -365,7 +366,11 @@ TEST(LockSimulation, RefusesWhatItCannotSimulate) {
     };
     const Case cases[] = {
         {"span over the period cap", [](core::LockInputs& i) { i.spanSeconds = 1.26; },
-         "The span holds more than 10 million reference periods: shorten it."},
+         core::kSpanOverCapText},
+        {"span of 10 million and 1 whole periods",
+         [](core::LockInputs& i) { i.spanSeconds = 10'000'001.0 / 8e6; }, core::kSpanOverCapText},
+        {"default span over the period cap",
+         [](core::LockInputs& i) { i.capacitanceFarads = 1e-3; }, core::kDefaultSpanOverCapText},
         {"no span", [](core::LockInputs& i) { i.spanSeconds = 0.0; },
          "The span must be a finite number of seconds above zero."},
         {"R not a number", [](core::LockInputs& i) { i.resistanceOhms = std::nan(""); },
@@ -405,6 +410,76 @@ TEST(LockSimulation, RefusesWhatItCannotSimulate) {
         EXPECT_EQ(result.events, 0);
     }
     EXPECT_EQ(core::refuseLockInputs(workedExample()), std::nullopt);
+    // 10 million periods and a half: the half is no period, so the span is within the cap.
+    core::LockInputs atTheCap = workedExample();
+    atTheCap.spanSeconds = 10'000'000.5 / 8e6;
+    EXPECT_EQ(core::refuseLockInputs(atTheCap), std::nullopt);
+}
+
+// 200 / fref × fref rounds below 200 for these references; the default span must still hold 200
+// whole periods, the worked example's estimate being far shorter.
+TEST(LockSimulation, DefaultSpanHoldsTwoHundredWholePeriods) {
+    for (const double referenceMHz : {0.085, 0.145, 0.17, 0.29}) {
+        core::LockInputs inputs = workedExample();
+        inputs.clock.referenceMHz = referenceMHz;
+        const double periods = std::floor(core::defaultLockSpan(inputs) * referenceMHz * 1e6);
+        EXPECT_EQ(periods, core::kMinDefaultSpanPeriods) << referenceMHz << " MHz";
+    }
+}
+
+TEST(LockSimulation, TakesAtMostTheEventLimit) {
+    core::LockInputs inputs = workedExample();
+    inputs.collectTrajectory = false;
+    const std::int64_t whole = core::simulateLock(inputs).events;
+    struct Case {
+        std::int64_t limit;
+        std::optional<double> span;
+        core::LockEnd end;
+        std::int64_t events;
+        std::string_view reason;
+    };
+    const double defaultSpan = core::defaultLockSpan(inputs);
+    const Case cases[] = {
+        {100, std::nullopt, core::LockEnd::EventLimit, 100, core::kDefaultSpanEventLimitText},
+        {100, defaultSpan, core::LockEnd::EventLimit, 100, core::kEventLimitText},
+        {whole - 1, std::nullopt, core::LockEnd::EventLimit, whole - 1,
+         core::kDefaultSpanEventLimitText},
+        // A run that needs exactly the limit finishes.
+        {whole, std::nullopt, core::LockEnd::SpanEnded, whole, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit) + (c.span ? " events, span given" : " events"));
+        inputs.eventLimit = c.limit;
+        inputs.spanSeconds = c.span;
+        const core::LockResult result = core::simulateLock(inputs);
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.events, c.events);
+        EXPECT_EQ(result.lockReason, c.reason);
+    }
+}
+
+// The plot's envelope kept during the run is the envelope of the full trajectory, for a run
+// that is thinned and one that is kept whole.
+TEST(LockSimulation, KeepsThePlotsEnvelopeAsItGoes) {
+    const core::LockResult full = core::simulateLock(workedExample());
+    for (const std::size_t buckets : {std::size_t{7}, std::size_t{500}, full.trajectory.size()}) {
+        SCOPED_TRACE(std::to_string(buckets) + " buckets");
+        core::LockInputs inputs = workedExample();
+        inputs.plotBuckets = buckets;
+        const core::LockResult thinned = core::simulateLock(inputs);
+        const std::vector<core::LockSample> expected = core::lockEnvelope(full.trajectory, buckets);
+        ASSERT_EQ(thinned.trajectory.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const core::LockSample& a = thinned.trajectory[i];
+            const core::LockSample& b = expected[i];
+            EXPECT_TRUE(a.seconds == b.seconds && a.controlVolts == b.controlVolts &&
+                        a.capacitorVolts == b.capacitorVolts &&
+                        a.averageVcoMHz == b.averageVcoMHz &&
+                        a.phaseErrorCycles == b.phaseErrorCycles && a.mode == b.mode)
+                << "point " << i;
+        }
+        EXPECT_EQ(thinned.lockTimeSeconds, full.lockTimeSeconds);
+    }
 }
 
 TEST(LockSimulation, StopsWhenTheProgressCallbackSaysSo) {

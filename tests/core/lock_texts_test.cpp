@@ -11,10 +11,13 @@ TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
     locked.lockTimeSeconds = 85.2e-6;
     locked.switchTimeSeconds = 12.5e-6;
     locked.estimateSeconds = 198.472e-6;
+    locked.overshootMHz = 0.46;
+    locked.overshootPct = 0.46 / 48.0 * 100.0;
     EXPECT_EQ(core::simulatedLockText(locked), "85.20 µs");
+    EXPECT_EQ(core::lockOvershootText(locked), "0.46 MHz (0.9583 %)");
     EXPECT_EQ(core::lockMarkersText(locked, 24.0, 1.0),
               "Target bus 24.00 MHz ±1 %; switch to tracking at 12.50 µs; simulated lock "
-              "time 85.20 µs; calculator's estimate 198.5 µs");
+              "time 85.20 µs; calculator's estimate 198.5 µs; overshoot 0.46 MHz (0.9583 %)");
 
     core::LockResult notLocked;
     notLocked.lockReason = core::kNotLockedText;

@@ -6,8 +6,9 @@
 #include <QTest>
 
 #include "analysis_fixture.h"
+#include "core/lock_envelope.h"
 #include "core/lock_texts.h"
-#include "ui/analysis/lock_envelope.h"
+#include "ui/analysis/lock_simulator.h"
 
 // The lock simulation in the Loop Analysis window: its plot, its row in the figures and its
 // settings, run off the window's thread.
@@ -79,11 +80,20 @@ TEST_F(LockPlotTest, ShowsTheWorkedExamplesRunFromPowerUp) {
               core::lockMarkersText(expected, 24.0, 1.0));
     EXPECT_EQ(part<QWidget>("lockPlot")->accessibleDescription(),
               part<QLabel>("lockMarkers")->text());
+    const auto* note = part<QLabel>("oneWaySwitchNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), core::kOneWaySwitchNote);
 
     // The pointer reads the curve as drawn, the run's envelope, at the point nearest to it: one
     // of the few that share its pixel column. Once in acquisition, once in tracking.
-    const std::vector<core::LockSample> drawn = lockEnvelope(expected.trajectory, kLockPlotBuckets);
+    const std::vector<core::LockSample> drawn =
+        core::lockEnvelope(expected.trajectory, core::kLockPlotBuckets);
     ASSERT_EQ(static_cast<std::size_t>(curve.size()), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        ASSERT_EQ(curve[static_cast<qsizetype>(i)],
+                  QPointF(drawn[i].seconds / kMicroseconds, drawn[i].averageVcoMHz / 2.0))
+            << "point " << i;
+    }
     const std::size_t pointed[] = {drawn.size() / 10, drawn.size() / 2};
     EXPECT_EQ(drawn[pointed[0]].mode, core::LockMode::Acquisition);
     EXPECT_EQ(drawn[pointed[1]].mode, core::LockMode::Tracking);
@@ -137,7 +147,7 @@ TEST_F(LockPlotTest, ABadSettingKeepsTheLastRun) {
 TEST_F(LockPlotTest, ARefusedRunSaysWhy) {
     afterLockRun([this] { pasteField("partC", "2"); });  // 2 F: billions of periods
     const std::string reason = core::simulatedLockText(expectedRun());
-    EXPECT_EQ(reason, "The span holds more than 10 million reference periods: shorten it.");
+    EXPECT_EQ(reason, core::kDefaultSpanOverCapText);  // the window has no span of its own
     EXPECT_EQ(simulatedLockCell().toStdString(), reason);
     EXPECT_EQ(part<QLabel>("lockMarkers")->text().toStdString(), reason);
     EXPECT_EQ(line("busFrequency")->count(), 0);
@@ -166,33 +176,6 @@ TEST_F(LockPlotTest, ANewerEditCancelsALongRunAndOnlyItsResultIsShown) {
     window()->close();
     delete window();
     QTest::qWait(50);
-}
-
-// The envelope of a long run keeps every swing: each stretch's lowest and highest value, with
-// the first and the last period, in order.
-TEST(LockEnvelope, KeepsTheExtremesOfEachStretchInOrder) {
-    std::vector<core::LockSample> trajectory(100'000);
-    for (std::size_t k = 0; k < trajectory.size(); ++k) {
-        const double zigzag = k % 2 == 0 ? 1.0 : -1.0;
-        trajectory[k] = {static_cast<double>(k),
-                         0.0,
-                         0.0,
-                         48.0 + zigzag * 1e4 / static_cast<double>(k + 1),
-                         0.0,
-                         core::LockMode::Tracking};
-    }
-    const std::vector<core::LockSample> envelope = lockEnvelope(trajectory, 1000);
-    ASSERT_LE(envelope.size(), 2002U);
-    EXPECT_EQ(envelope.front().seconds, 0.0);
-    EXPECT_EQ(envelope.back().seconds, 99'999.0);
-    EXPECT_TRUE(std::is_sorted(envelope.begin(), envelope.end(),
-                               [](const auto& a, const auto& b) { return a.seconds < b.seconds; }));
-    // Periods 1 and 2 hold the lowest and highest of all after the start.
-    EXPECT_EQ(envelope[1].averageVcoMHz, 48.0 - 5e3);
-    EXPECT_EQ(envelope[2].averageVcoMHz, 48.0 + 1e4 / 3.0);
-
-    const std::vector<core::LockSample> shortRun(trajectory.begin(), trajectory.begin() + 2000);
-    EXPECT_EQ(lockEnvelope(shortRun, 1000).size(), 2000U);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 
-#include "ui/analysis/lock_envelope.h"
+#include "core/lock_envelope.h"
 
 namespace {
 
@@ -37,7 +37,10 @@ void LockSimulator::run(const core::LockInputs& inputs, std::uint64_t generation
     QElapsedTimer elapsed;
     elapsed.start();
     int reportedPercent = -1;
-    core::LockResult result = core::simulateLock(inputs, [&](double fractionDone) {
+    // The plot's envelope is kept as the run goes: a long run never holds all its periods.
+    core::LockInputs plotted = inputs;
+    plotted.plotBuckets = core::kLockPlotBuckets;
+    core::LockResult result = core::simulateLock(plotted, [&](double fractionDone) {
         if (!isCurrent(generation)) {
             return false;
         }
@@ -58,7 +61,6 @@ void LockSimulator::run(const core::LockInputs& inputs, std::uint64_t generation
     if (!isCurrent(generation)) {
         return;
     }
-    result.trajectory = lockEnvelope(result.trajectory, kLockPlotBuckets);
     QMetaObject::invokeMethod(
         this,
         [this, generation, inputs, result = std::move(result)] {

@@ -28,7 +28,7 @@ public:
 signals:
     // For a run that has gone on long enough to be waited for.
     void progressed(double fractionDone);
-    // The trajectory is thinned to what a plot can show (lockEnvelope).
+    // The trajectory comes as the plot's envelope (LockInputs::plotBuckets), kept during the run.
     void simulated(const core::LockInputs& inputs, const core::LockResult& result);
 
 private:

@@ -161,8 +161,10 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     m_lock->setAccessibleName(fromView(core::kLockSettingsTitle));
     m_lock->setMinimumSize(kChartMinimumSize);
     auto* lockMarkers = plotLabel(QStringLiteral("lockMarkers"), this);
+    // The lock's markers end with the overshoot, more than one line holds in a narrow window.
+    lockMarkers->setWordWrap(true);
+    lockMarkers->setFixedHeight(2 * lockMarkers->fontMetrics().lineSpacing());
     auto* lockReadout = plotLabel(QStringLiteral("lockReadout"), this);
-    lockMarkers->setToolTip(fromView(core::kOneWaySwitchNote));
     connect(m_bode, &LoopChartView::markersChanged, bodeMarkers, &QLabel::setText);
     connect(m_bode, &LoopChartView::readoutChanged, bodeReadout, &QLabel::setText);
     connect(m_step, &LoopChartView::markersChanged, stepMarkers, &QLabel::setText);

@@ -142,7 +142,6 @@ QWidget* LoopInputsPanel::addLockSettings() {
                  &m_values.lock.lockBandPct);
     auto* switchLabel = new QLabel(withMnemonic(core::kSwitchWindowCaption, u'i'), group);
     switchLabel->setBuddy(switchWindow);
-    switchLabel->setToolTip(fromView(core::kOneWaySwitchNote));
     auto* bandLabel = new QLabel(withMnemonic(core::kLockBandCaption, u'k'), group);
     bandLabel->setBuddy(lockBand);
 
@@ -164,9 +163,14 @@ QWidget* LoopInputsPanel::addLockSettings() {
     percentages->addWidget(bandLabel);
     percentages->addWidget(lockBand);
     percentages->addStretch(1);
+    // Said where the switch is set, as the page says it: the pump never returns to acquisition.
+    auto* oneWayNote = new QLabel(fromView(core::kOneWaySwitchNote), group);
+    oneWayNote->setObjectName(QStringLiteral("oneWaySwitchNote"));
+    oneWayNote->setWordWrap(true);
     auto* rows = new QVBoxLayout(group);
     rows->addLayout(start);
     rows->addLayout(percentages);
+    rows->addWidget(oneWayNote);
 
     const core::LockInputs defaults{};
     oldBus->setText(QStringLiteral("16"));

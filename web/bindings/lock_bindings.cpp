@@ -1,18 +1,18 @@
 // The lock simulation as the page shows it. The page reads the settings, names them and reads
 // out the plot under the pointer; its worker, with an instance of its own of this module, runs
 // the simulation for the parts and settings read, reports the progress in the core's words and
-// cuts the trajectory down to what a plot can show before it leaves the worker.
+// keeps of the trajectory only what a plot can show, as the run goes.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/lock_envelope.h"
 #include "core/lock_fields.h"
 #include "core/lock_simulation.h"
 #include "core/lock_texts.h"
@@ -21,10 +21,6 @@
 namespace {
 
 using emscripten::val;
-
-// Buckets of reference periods along the time axis, each giving the plot its lowest and its
-// highest bus frequency: a few thousand points draw the envelope of up to 10 million periods.
-constexpr std::size_t kPlotBuckets = 2000;
 
 // The settings' fields, in the order their problems are told, and where each value goes.
 struct LockSetting {
@@ -99,30 +95,15 @@ val typedArray(const char* type, const std::vector<Number>& values) {
     return val::global(type).new_(emscripten::typed_memory_view(values.size(), values.data()));
 }
 
-// The curve in time order: per bucket its slowest and its fastest period, with the mode of each.
-val plotPoints(const std::vector<core::LockSample>& trajectory) {
+// The curve in time order, as the run's envelope came, with the mode of each point.
+val plotPoints(const std::vector<core::LockSample>& envelope) {
     std::vector<double> seconds;
     std::vector<double> busMHz;
     std::vector<std::uint8_t> modes;
-    const auto add = [&](const core::LockSample& sample) {
+    for (const core::LockSample& sample : envelope) {
         seconds.push_back(sample.seconds);
         busMHz.push_back(sample.averageVcoMHz / 2.0);
         modes.push_back(static_cast<std::uint8_t>(sample.mode));
-    };
-    const std::size_t count = trajectory.size();
-    const std::size_t perBucket =
-        count <= 2 * kPlotBuckets ? 1 : (count + kPlotBuckets - 1) / kPlotBuckets;
-    const auto slower = [](const core::LockSample& a, const core::LockSample& b) {
-        return a.averageVcoMHz < b.averageVcoMHz;
-    };
-    for (std::size_t first = 0; first < count; first += perBucket) {
-        const auto begin = trajectory.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto end = begin + static_cast<std::ptrdiff_t>(std::min(perBucket, count - first));
-        const auto [slowest, fastest] = std::minmax_element(begin, end, slower);
-        add(*std::min(slowest, fastest));
-        if (slowest != fastest) {
-            add(*std::max(slowest, fastest));
-        }
     }
     val points = val::object();
     points.set("seconds", typedArray("Float64Array", seconds));
@@ -151,7 +132,9 @@ core::LockInputs lockInputs(const core::ClockFrequencies& clock, const core::Fil
 // text changes.
 val simulate(const core::ClockFrequencies& clock, const core::FilterDesign& design,
              const val& parts, const val& settings, const val& onProgress) {
-    const core::LockInputs inputs = lockInputs(clock, design, parts, settings);
+    core::LockInputs inputs = lockInputs(clock, design, parts, settings);
+    // The envelope is kept as the run goes: a long run never holds all its periods.
+    inputs.plotBuckets = core::kLockPlotBuckets;
     std::string progress;
     const core::LockResult result = core::simulateLock(inputs, [&](double fractionDone) {
         std::string text = core::lockProgressText(fractionDone);

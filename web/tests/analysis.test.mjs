@@ -219,6 +219,13 @@ for (const c of exportCases) {
     });
 }
 
+test("Copy Design gives the designed parts' simulated lock time, simulated in a worker", async () => {
+    const page = await openCalculator(env.browser, env.url, workedLink);
+    assert.match(await copied(page, "copy-design"), /\nSimulated lock time: +218\.1\d* µs from power-up\n/);
+    assert.deepEqual(page.failures, []);
+    await page.close();
+});
+
 test("a link with parts and tolerances round-trips", async () => {
     const link = `${workedLink}&r=4k7&c=2n2&cp=220p&tol_r=1&tol_gain=2`;
     const page = await openCalculator(env.browser, env.url, link);

@@ -74,7 +74,7 @@ test("the worked example's lock: the curve from power-up to the 24 MHz target, i
     assert.deepEqual([new Set(target), new Set(upper), new Set(lower)], [new Set([24]), new Set([24.24]), new Set([23.76])]);
     assert.deepEqual([lock.modes[0], lock.modes.at(-1)], [0, 1]);
     assert.deepEqual(lock.markers, ["switch to tracking", "simulated lock time", "calculator's estimate"]);
-    assert.match(lock.markersText, /^Target bus 24\.00 MHz ±1 %; switch to tracking at [\d.]+ µs; simulated lock time [\d.]+ µs; calculator's estimate 198\.5 µs$/);
+    assert.match(lock.markersText, /^Target bus 24\.00 MHz ±1 %; switch to tracking at [\d.]+ µs; simulated lock time [\d.]+ µs; calculator's estimate 198\.5 µs; overshoot [\d.e+-]+ MHz \([\d.e+-]+ %\)$/);
     assert.match(lock.row.join("|"), /^Simulated lock time\|[\d.]+ µs\|\|$/);
     assert.deepEqual(lock.settings, defaults);
     assert.equal(await page.$eval("#lock-note", (note) => note.textContent),

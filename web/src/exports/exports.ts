@@ -8,8 +8,10 @@ import type { AnalysisCore, CompletedDesign } from "../analysis/core_analysis";
 import { ExportFormat } from "../analysis/core_analysis";
 import type { AnalysisPanel } from "../analysis/panel";
 import { byId } from "../analysis/view";
+import { LockExports } from "../lock/lock_exports";
+import type { LockExportJob } from "../lock/messages";
 import type { Notices } from "../notices";
-import { printReport, ReportMaker, reportOptions } from "./report";
+import { printReport, reportOptions } from "./report";
 
 interface ExportButton {
     readonly id: string;
@@ -24,6 +26,7 @@ function download(name: string, type: string, text: string): void {
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
+// `module` is the compiled analysis module, for the worker that simulates the lock for exports.
 export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisPanel, notices: Notices,
                             module: WebAssembly.Module): void {
     const copy = (what: string, text: string): void => {
@@ -54,31 +57,26 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
             then(text);
         }
     });
-    // A lock download simulates the whole span again, which can take seconds on the page's own
-    // thread: the status says so, and is painted, before the page waits for it.
-    const simulated = (format: ExportFormat, name: string, type: string) => withDesign((design) => {
-        const texts = panel.exportTexts();
+    // An export that simulates the lock runs it in a worker, which a long span keeps for seconds;
+    // the status says so meanwhile.
+    const lockExports = new LockExports(module);
+    const inWorker = (job: LockExportJob, then: (text: string) => void): void => {
         notices.showStatus(core.lockTexts().exportWorking);
-        requestAnimationFrame(() => setTimeout(() => {
-            const text = exportOf(design, texts, format);
-            if (text !== undefined) {
+        void lockExports.run(job).then((result) => {
+            if (result?.text !== undefined) {
                 notices.showStatus("");
-                download(name, type, text);
-            }
-        }));
-    });
-    const reports = new ReportMaker(module);
-    const reported = (then: (html: string) => void) => withDesign((design) => {
-        notices.showStatus(core.lockTexts().exportWorking);
-        void reports.make({ design, texts: panel.exportTexts(), options: reportOptions(root) }).then((result) => {
-            notices.showStatus(result.error ?? "");
-            if (result.text !== undefined) {
                 then(result.text);
+            } else {
+                notices.showStatus(result?.error ?? "The lock could not be simulated. Reload the page to try again.");
             }
         });
-    });
+    };
+    const simulated = (format: ExportFormat, name: string, type: string) => withDesign((design) =>
+        inWorker({ design, texts: panel.exportTexts(), format }, (text) => download(name, type, text)));
+    const reported = (then: (html: string) => void) => withDesign((design) =>
+        inWorker({ design, texts: panel.exportTexts(), report: reportOptions(root) }, then));
     const buttons: readonly ExportButton[] = [
-        { id: "copy-design", run: withDesign((design) => copy("The design", core.copyDesign(design))) },
+        { id: "copy-design", run: withDesign((design) => inWorker({ design, copyDesign: true }, (text) => copy("The design", text))) },
         { id: "copy-c-header", run: exported(ExportFormat.CHeader, (text) => copy("The C header", text)) },
         { id: "download-json", run: exported(ExportFormat.AnalyseJson, (text) => download("torvo-pll-analysis.json", "application/json", text)) },
         { id: "download-response-csv", run: exported(ExportFormat.ResponseCsv, (text) => download("torvo-pll-response.csv", "text/csv", text)) },

@@ -1,18 +1,28 @@
 // The lock simulation's worker: an instance of its own of the analysis module that the page
-// compiled, running one simulation after the other while the page goes on taking input (and, in
-// an instance started for them, the design reports, which simulate the lock too). A run
+// compiled, running one simulation after the other while the page goes on taking input, or, in an
+// instance started for them, the exports that simulate the lock (lock_exports.ts). A run
 // cannot be interrupted (the page has no shared memory to signal it with): the page ends the
 // worker instead when a newer edit supersedes the run.
 
 import createTorvoAnalysis from "torvo-analysis-module";
-import type { AnalysisCore } from "../analysis/core_analysis";
+import type { AnalysisCore, ExportResult } from "../analysis/core_analysis";
 import { instantiateFrom } from "../compiled_module";
-import type { FromLockWorker, ToLockWorker } from "./messages";
+import type { FromLockWorker, LockExportJob, ToLockWorker } from "./messages";
 
 let core: Promise<AnalysisCore> | undefined;
 
 function post(message: FromLockWorker, transfer: Transferable[] = []): void {
     self.postMessage(message, { transfer });
+}
+
+function exported(analysis: AnalysisCore, job: LockExportJob): ExportResult {
+    if ("copyDesign" in job) {
+        return { text: analysis.copyDesign(job.design) };
+    }
+    if ("report" in job) {
+        return analysis.designReport(job.design, job.texts, job.report);
+    }
+    return analysis.exportShown(job.design, job.texts, job.format);
 }
 
 self.addEventListener("message", (event: MessageEvent<ToLockWorker>) => {
@@ -21,10 +31,10 @@ self.addEventListener("message", (event: MessageEvent<ToLockWorker>) => {
         core = createTorvoAnalysis({ instantiateWasm: instantiateFrom(message.module) });
         return;
     }
-    if ("report" in message) {
-        const { report, request } = message;
-        void core?.then((analysis) => post({ report, result: analysis.designReport(request.design, request.texts, request.options) }))
-            .catch(() => post({ report }));
+    if ("job" in message) {
+        const { job, request } = message;
+        void core?.then((analysis) => post({ job, exported: exported(analysis, request) }))
+            .catch(() => post({ job }));
         return;
     }
     const { run, request } = message;
