@@ -6,6 +6,7 @@
 
 #include "core/lock_simulation.h"
 #include "core/loop_analysis.h"
+#include "report/shown_exports.h"
 #include "ui/shared/calculator_design.h"
 
 class BodeChartView;
@@ -17,6 +18,7 @@ class LoopInputsPanel;
 class QLabel;
 class QListWidget;
 class QTableView;
+class ReportSaver;
 
 // The Loop Analysis window: what the calculator's last design does as a loop. It follows the
 // calculator (each completed Calculate shows that design, cleared results raise a banner) and
@@ -27,7 +29,8 @@ class LoopAnalysisWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LoopAnalysisWindow(QWidget* parent = nullptr);
+    // Its "Save Report..." goes through `reportSaver`, which the calculator shares.
+    explicit LoopAnalysisWindow(ReportSaver& reportSaver, QWidget* parent = nullptr);
 
     // Writes the plots beside `fileName`: "plots.svg" gives plots-bode.svg, plots-step.svg and
     // plots-lock.svg; any other suffix (or none) gives PNG images. False if a file could not be
@@ -35,6 +38,9 @@ public:
     bool savePlots(const QString& fileName);
     // The design, parts, tolerances, lock settings, figures table and warnings as plain text.
     QString figuresText() const;
+    // The design on show with the parts, tolerances and lock settings as the fields give them,
+    // through the report saver, its dialogs over `dialogParent`.
+    void saveReport(QWidget* dialogParent);
 
 public slots:
     void showDesign(const CalculatorDesign& design);
@@ -58,6 +64,7 @@ private:
     void showWarnings(const std::vector<core::LoopWarning>& warnings);
     void copyFigures();
     void askAndSavePlots();
+    report::ShownInputs shownInputs() const;
 
     std::optional<CalculatorDesign> m_design;
     std::optional<core::LoopAnalysis> m_analysis;
@@ -73,5 +80,6 @@ private:
     LockChartView* m_lock;
     LockSimulator* m_simulator;
     QLabel* m_status;
+    ReportSaver& m_reportSaver;
     bool m_showsLockProgress = false;
 };
