@@ -79,7 +79,7 @@ void ReportSaver::save(QWidget* window, const report::ShownInputs& shown) {
     if (const QString error = writeBytes(path, html); !error.isEmpty()) {
         QMessageBox::warning(
             window, kCaption,
-            QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), error));
+            QStringLiteral("Could not write %1: %2.").arg(QDir::toNativeSeparators(path), error));
         return;
     }
     m_folder = QFileInfo(path).absolutePath();
