@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/lock_texts.h"
+#include "report/shown_exports.h"
 #include "ui/analysis/analysis_accessibility.h"
 #include "ui/analysis/engineering_units.h"
 #include "ui/analysis/lock_chart.h"
@@ -203,7 +204,7 @@ LoopAnalysisWindow::LoopAnalysisWindow(ReportSaver& reportSaver, QWidget* parent
     auto* buttons = new QHBoxLayout;
     QPushButton* save =
         addButton(buttons, QStringLiteral("&Save Plots..."), QStringLiteral("savePlots"), this);
-    QPushButton* saveReport =
+    QPushButton* report =
         addButton(buttons, QStringLiteral("Sa&ve Report..."), QStringLiteral("saveReport"), this);
     QPushButton* copy =
         addButton(buttons, QStringLiteral("C&opy Figures"), QStringLiteral("copyFigures"), this);
@@ -212,7 +213,7 @@ LoopAnalysisWindow::LoopAnalysisWindow(ReportSaver& reportSaver, QWidget* parent
     QPushButton* close =
         addButton(buttons, QStringLiteral("C&lose"), QStringLiteral("close"), this);
     connect(save, &QPushButton::clicked, this, &LoopAnalysisWindow::askAndSavePlots);
-    connect(saveReport, &QPushButton::clicked, this, [this] { this->saveReport(this); });
+    connect(report, &QPushButton::clicked, this, [this] { saveReport(this); });
     connect(copy, &QPushButton::clicked, this, &LoopAnalysisWindow::copyFigures);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 

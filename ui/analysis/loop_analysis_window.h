@@ -6,7 +6,6 @@
 
 #include "core/lock_simulation.h"
 #include "core/loop_analysis.h"
-#include "report/shown_exports.h"
 #include "ui/shared/calculator_design.h"
 
 class BodeChartView;
@@ -19,6 +18,9 @@ class QLabel;
 class QListWidget;
 class QTableView;
 class ReportSaver;
+namespace report {
+struct ShownInputs;
+}
 
 // The Loop Analysis window: what the calculator's last design does as a loop. It follows the
 // calculator (each completed Calculate shows that design, cleared results raise a banner) and
@@ -38,8 +40,9 @@ public:
     bool savePlots(const QString& fileName);
     // The design, parts, tolerances, lock settings, figures table and warnings as plain text.
     QString figuresText() const;
-    // The design on show with the parts, tolerances and lock settings as the fields give them,
-    // through the report saver, its dialogs over `dialogParent`.
+    // Save Report of the design on show with the parts, tolerances and lock settings the fields
+    // give, its dialogs over `dialogParent`; refused with the field's message while one holds a
+    // bad entry.
     void saveReport(QWidget* dialogParent);
 
 public slots:

@@ -129,8 +129,8 @@ private:
     void showError(const char* message);
     void placeBeside(QWidget* window) const;
 
-    // The register finder, the two copy commands and Save Report, in the window menu and as
-    // shortcuts.
+    // The register finder, the two copy commands and Save Report in the window menu, the finder
+    // and Copy Design also as shortcuts.
     void addCompanionCommands(platform::CMenu& windowMenu);
     bool runCompanionCommand(unsigned command);
     void openRegisterFinder();
