@@ -44,7 +44,10 @@ protected:
         ASSERT_TRUE(directory.isValid());
         saver = dialog.findChild<ReportSaver*>();
         ASSERT_NE(saver, nullptr);
-        saver->chooseFile = [this](QWidget*, const QString&) { return path; };
+        saver->chooseFile = [this](QWidget*, const QString& suggestedPath) {
+            suggested << suggestedPath;
+            return path;
+        };
         saver->openInBrowser = [this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -98,6 +101,7 @@ protected:
     QTemporaryDir directory;
     QString path = directory.filePath("report.html");
     ReportSaver* saver = nullptr;
+    QStringList suggested;
     std::vector<QUrl> opened;
 };
 
@@ -203,6 +207,8 @@ TEST_F(SaveReportTest, OffersToOpenTheFileInTheBrowser) {
     EXPECT_TRUE(opened.empty());
     save(From::CalculatorMenu, {}, QMessageBox::Yes);
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(path)});
+    // The next report is suggested where the last one went.
+    EXPECT_EQ(suggested, (QStringList{"report.html", path}));
 }
 
 TEST_F(SaveReportTest, KeepsTheTextsForTheSessionInBothWindows) {

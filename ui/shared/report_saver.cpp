@@ -72,7 +72,7 @@ void ReportSaver::save(QWidget* window, const report::ShownInputs& shown) {
         QMessageBox::warning(window, kCaption, QString::fromStdString(error.message));
         return;
     }
-    const QString path = chooseFile(window, QDir(m_folder).filePath(QStringLiteral("report.html")));
+    const QString path = chooseFile(window, m_suggestedPath);
     if (path.isEmpty()) {
         return;
     }
@@ -82,7 +82,7 @@ void ReportSaver::save(QWidget* window, const report::ShownInputs& shown) {
             QStringLiteral("Could not write %1: %2.").arg(QDir::toNativeSeparators(path), error));
         return;
     }
-    m_folder = QFileInfo(path).absolutePath();
+    m_suggestedPath = QFileInfo(path).absoluteDir().filePath(QStringLiteral("report.html"));
     offerToOpen(window, path);
 }
 

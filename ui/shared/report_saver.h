@@ -37,5 +37,5 @@ private:
     void offerToOpen(QWidget* window, const QString& path);
 
     report::HtmlReportOptions m_options;
-    QString m_folder;  // where the last report went
+    QString m_suggestedPath = QStringLiteral("report.html");  // then beside the last report
 };
