@@ -166,9 +166,6 @@ QStringList textOptions(const ReportTexts& texts) {
 class SavedReportTest : public SaveReportTest, public ::testing::WithParamInterface<ReportCase> {};
 
 TEST_P(SavedReportTest, HoldsTheProgramsBytesForTheSameInputs) {
-#ifndef TORVO_PLL_PROGRAM
-    GTEST_SKIP() << "built without torvo-pll";
-#else
     const ReportCase& c = GetParam();
     calculateWorkedExample();
     if (!c.analysisFields.empty()) {
@@ -183,9 +180,13 @@ TEST_P(SavedReportTest, HoldsTheProgramsBytesForTheSameInputs) {
     EXPECT_EQ(save(c.from, c.texts), QStringList{"Saved report.html. Open it in the browser?"});
 
     const QString programs = directory.filePath("torvo-pll.html");
+    const QStringList arguments =
+        QStringList{"report"} + c.inputs + textOptions(c.texts) + QStringList{"-o", programs};
+#ifndef TORVO_PLL_PROGRAM
+    GTEST_SKIP() << "built without torvo-pll: nothing to compare the file with";
+#else
     QProcess program;
-    program.start(TORVO_PLL_PROGRAM, QStringList{"report"} + c.inputs + textOptions(c.texts) +
-                                         QStringList{"-o", programs});
+    program.start(TORVO_PLL_PROGRAM, arguments);
     ASSERT_TRUE(program.waitForFinished(kLockRunMilliseconds));
     ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     const QByteArray expected = contents(programs);
