@@ -58,6 +58,19 @@ protected:
     // with `answer` and any other box with OK. The texts of the message boxes, in order.
     QStringList save(From from, const ReportTexts& texts = {},
                      QMessageBox::StandardButton answer = QMessageBox::No) {
+        return saveWith(
+            [&] {
+                if (from == From::AnalysisWindow) {
+                    QTest::mouseClick(part<QPushButton>("saveReport"), Qt::LeftButton);
+                } else {
+                    menuEntry()->trigger();
+                }
+            },
+            texts, answer);
+    }
+
+    QStringList saveWith(const std::function<void()>& start, const ReportTexts& texts = {},
+                         QMessageBox::StandardButton answer = QMessageBox::No) {
         QStringList messages;
         ModalCloser closer([&](QDialog* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -73,11 +86,7 @@ protected:
             modal->findChild<QLineEdit*>("reportPageUrl")->setText(texts.pageUrl);
             modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
-        if (from == From::AnalysisWindow) {
-            QTest::mouseClick(part<QPushButton>("saveReport"), Qt::LeftButton);
-        } else {
-            menuEntry()->trigger();
-        }
+        start();
         EXPECT_FALSE(closer.forced);
         return messages;
     }
@@ -241,6 +250,14 @@ TEST_F(SaveReportTest, SaysWhyNothingWasWritten) {
     open();
     retypeField("partR", "4k7x");
     EXPECT_EQ(save(From::AnalysisWindow), QStringList{part<QLabel>("inputsProblem")->text()});
+
+    // Inputs that torvo-pll refuses (the windows' fields refuse them first) get its message.
+    report::ShownInputs refused = designedInputs(*dialog.shownDesign());
+    refused.lock.fromBusMHz = 30.0;
+    const QStringList refusal = saveWith([&] { saver->save(&dialog, refused); });
+    ASSERT_EQ(refusal.size(), 1);
+    EXPECT_TRUE(refusal[0].contains("at most 25 MHz")) << refusal[0].toStdString();
+
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(opened.empty());
 }
