@@ -89,7 +89,7 @@ TEST_F(AccessibilityTest, EveryAnalysisControlHasAName) {
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
             << widget->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 20);  // 9 fields, 4 buttons, 2 radio buttons, table, list and 3 plots
+    EXPECT_EQ(controls, 21);  // 9 fields, 5 buttons, 2 radio buttons, table, list and 3 plots
 }
 
 // A window of its own, and three charts that describe what they mark.

@@ -36,14 +36,15 @@ TEST_F(CopyDesignTest, EntriesComeBeforeTheAboutEntryWithTheirShortcuts) {
     }
     const qsizetype finder = texts.indexOf("&Register Finder...\tCtrl+R");
     ASSERT_GE(finder, 0) << texts.join('|').toStdString();
-    EXPECT_EQ(texts.mid(finder, 3),
+    EXPECT_EQ(texts.mid(finder, 4),
               (QStringList{"&Register Finder...\tCtrl+R", "&Copy Design\tCtrl+Shift+C",
-                           "Copy as C &Header"}));
-    EXPECT_LE(finder + 3, texts.size() - 2);  // the separator and About stay last
+                           "Copy as C &Header", "Sa&ve Report..."}));
+    EXPECT_LE(finder + 4, texts.size() - 2);  // the separator and About stay last
 }
 
 TEST_F(CopyDesignTest, CopyEntriesAreGreyedWhileNoDesignIsShown) {
-    const unsigned commands[] = {ID_SYSMENU_COPY_DESIGN, ID_SYSMENU_COPY_C_HEADER};
+    const unsigned commands[] = {ID_SYSMENU_COPY_DESIGN, ID_SYSMENU_COPY_C_HEADER,
+                                 ID_SYSMENU_SAVE_REPORT};
     const auto enabled = [&](bool expected, const char* when) {
         for (const unsigned command : commands) {
             EXPECT_EQ(entry(command)->isEnabled(), expected) << command << " " << when;

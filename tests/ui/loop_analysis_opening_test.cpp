@@ -98,7 +98,7 @@ TEST_F(LoopAnalysisOpeningTest, TabVisitsEveryControlInReadingOrder) {
         "partR",      "partC",         "partCp",      "resetToDesign", "toleranceR",
         "toleranceC", "toleranceGain", "fromPowerUp", "switchWindow",  "lockBand",
         "figures",    "warnings",      "bodePlot",    "stepPlot",      "lockPlot",
-        "savePlots",  "copyFigures",   "close",       "partR"};
+        "savePlots",  "saveReport",    "copyFigures", "close",         "partR"};
     std::vector<QString> visited{QApplication::focusWidget()->objectName()};
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

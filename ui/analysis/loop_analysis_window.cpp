@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/lock_texts.h"
+#include "report/shown_exports.h"
 #include "ui/analysis/analysis_accessibility.h"
 #include "ui/analysis/engineering_units.h"
 #include "ui/analysis/lock_chart.h"
@@ -26,6 +27,7 @@
 #include "ui/analysis/loop_charts.h"
 #include "ui/analysis/loop_figures_model.h"
 #include "ui/analysis/loop_inputs_panel.h"
+#include "ui/shared/report_saver.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ QWidget* withAnalysisAccessibility(QWidget* parent) {
 
 }  // namespace
 
-LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
+LoopAnalysisWindow::LoopAnalysisWindow(ReportSaver& reportSaver, QWidget* parent)
     : QWidget(withAnalysisAccessibility(parent), Qt::Window),
       m_banner(new QLabel(this)),
       m_summary(new QLabel(this)),
@@ -111,7 +113,8 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
       m_step(new StepChartView(this)),
       m_lock(new LockChartView(this)),
       m_simulator(new LockSimulator(this)),
-      m_status(new QLabel(this)) {
+      m_status(new QLabel(this)),
+      m_reportSaver(reportSaver) {
     setWindowTitle(QStringLiteral("Loop Analysis — Torvo PLL Filter"));
     setObjectName(QStringLiteral("loopAnalysisWindow"));
 
@@ -201,6 +204,8 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     QPushButton* save =
         addButton(buttons, QStringLiteral("&Save Plots..."), QStringLiteral("savePlots"), this);
+    QPushButton* report =
+        addButton(buttons, QStringLiteral("Sa&ve Report..."), QStringLiteral("saveReport"), this);
     QPushButton* copy =
         addButton(buttons, QStringLiteral("C&opy Figures"), QStringLiteral("copyFigures"), this);
     m_status->setObjectName(QStringLiteral("status"));
@@ -208,6 +213,7 @@ LoopAnalysisWindow::LoopAnalysisWindow(QWidget* parent)
     QPushButton* close =
         addButton(buttons, QStringLiteral("C&lose"), QStringLiteral("close"), this);
     connect(save, &QPushButton::clicked, this, &LoopAnalysisWindow::askAndSavePlots);
+    connect(report, &QPushButton::clicked, this, [this] { saveReport(this); });
     connect(copy, &QPushButton::clicked, this, &LoopAnalysisWindow::copyFigures);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
@@ -404,4 +410,38 @@ void LoopAnalysisWindow::askAndSavePlots() {
     if (!savePlots(fileName)) {
         QMessageBox::warning(this, QStringLiteral("Save Plots"), m_status->text());
     }
+}
+
+void LoopAnalysisWindow::saveReport(QWidget* dialogParent) {
+    if (!m_design) {
+        m_status->setText(QStringLiteral("Nothing to report yet."));
+        return;
+    }
+    // The figures on show are those of the last good entries; a report must not pass them off
+    // as those of the fields.
+    if (const QString problem = m_inputs->problem(); !problem.isEmpty()) {
+        QMessageBox::warning(dialogParent, QStringLiteral("Save Report"), problem);
+        return;
+    }
+    m_reportSaver.save(dialogParent, shownInputs());
+}
+
+// As the page exports it: a part still showing its designed text is the designed part, which
+// torvo-pll takes without the option; a C of the user's needs the Cp on show beside it, since
+// torvo-pll would otherwise take a tenth of that C.
+report::ShownInputs LoopAnalysisWindow::shownInputs() const {
+    const LoopInputsPanel::Values& values = m_inputs->values();
+    const LoopInputsPanel::EditedParts edited = m_inputs->editedParts();
+    report::ShownInputs shown = designedInputs(*m_design);
+    shown.resistanceOhms = edited.resistanceOhms;
+    shown.capacitanceFarads = edited.capacitanceFarads;
+    shown.parallelCapacitanceFarads = edited.capacitanceFarads ? values.parallelCapacitanceFarads
+                                                               : edited.parallelCapacitanceFarads;
+    shown.tolerances = values.tolerances;
+    if (values.lock.relock) {
+        shown.lock.fromBusMHz = values.lock.oldBusMHz;
+    }
+    shown.lock.switchWindowPct = values.lock.switchWindowPct;
+    shown.lock.lockBandPct = values.lock.lockBandPct;
+    return shown;
 }

@@ -17,6 +17,10 @@ class LoopInputsPanel;
 class QLabel;
 class QListWidget;
 class QTableView;
+class ReportSaver;
+namespace report {
+struct ShownInputs;
+}
 
 // The Loop Analysis window: what the calculator's last design does as a loop. It follows the
 // calculator (each completed Calculate shows that design, cleared results raise a banner) and
@@ -27,7 +31,8 @@ class LoopAnalysisWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LoopAnalysisWindow(QWidget* parent = nullptr);
+    // Its "Save Report..." goes through `reportSaver`, which the calculator shares.
+    explicit LoopAnalysisWindow(ReportSaver& reportSaver, QWidget* parent = nullptr);
 
     // Writes the plots beside `fileName`: "plots.svg" gives plots-bode.svg, plots-step.svg and
     // plots-lock.svg; any other suffix (or none) gives PNG images. False if a file could not be
@@ -35,6 +40,10 @@ public:
     bool savePlots(const QString& fileName);
     // The design, parts, tolerances, lock settings, figures table and warnings as plain text.
     QString figuresText() const;
+    // Save Report of the design on show with the parts, tolerances and lock settings the fields
+    // give, its dialogs over `dialogParent`; refused with the field's message while one holds a
+    // bad entry.
+    void saveReport(QWidget* dialogParent);
 
 public slots:
     void showDesign(const CalculatorDesign& design);
@@ -58,6 +67,7 @@ private:
     void showWarnings(const std::vector<core::LoopWarning>& warnings);
     void copyFigures();
     void askAndSavePlots();
+    report::ShownInputs shownInputs() const;
 
     std::optional<CalculatorDesign> m_design;
     std::optional<core::LoopAnalysis> m_analysis;
@@ -73,5 +83,6 @@ private:
     LockChartView* m_lock;
     LockSimulator* m_simulator;
     QLabel* m_status;
+    ReportSaver& m_reportSaver;
     bool m_showsLockProgress = false;
 };

@@ -201,6 +201,17 @@ void LoopInputsPanel::setDesignedParts(double resistanceOhms, double capacitance
     resetToDesign();
 }
 
+LoopInputsPanel::EditedParts LoopInputsPanel::editedParts() const {
+    const auto edited = [this](FieldId id) -> std::optional<double> {
+        const Field& field = m_fields[id];
+        if (field.edit->text() == m_designedTexts[id]) {
+            return std::nullopt;
+        }
+        return *field.target;
+    };
+    return {edited(R), edited(C), edited(Cp)};
+}
+
 void LoopInputsPanel::resetToDesign() {
     m_filling = true;
     for (FieldId id : {R, C, Cp}) {

@@ -44,6 +44,14 @@ public:
     void setDesignedParts(double resistanceOhms, double capacitanceFarads,
                           double parallelCapacitanceFarads);
     const Values& values() const { return m_values; }
+    // The value of each part whose field no longer shows the designed part's text; none for a
+    // part still as designed.
+    struct EditedParts {
+        std::optional<double> resistanceOhms;
+        std::optional<double> capacitanceFarads;
+        std::optional<double> parallelCapacitanceFarads;
+    };
+    EditedParts editedParts() const;
     // The message of the first field in use that holds a bad entry, empty when all read well.
     QString problem() const;
 

@@ -4,12 +4,15 @@
 #include <QShortcut>
 #include <memory>
 
+#include "ui/analysis/loop_analysis_window.h"
 #include "ui/calculator/pll_filter_dialog.h"
 #include "ui/calculator/resource.h"
 #include "ui/finder/register_finder_window.h"
+#include "ui/shared/report_saver.h"
 
-// The calculator's companions: the register finder window, and copying the shown design as a
-// summary or as a C header. They add window-menu entries and shortcuts and leave the form alone.
+// The calculator's companions: the register finder window, copying the shown design as a summary
+// or as a C header, and saving its report. They add window-menu entries and shortcuts and leave
+// the form alone.
 
 namespace {
 
@@ -38,13 +41,14 @@ core::DesignRecord designRecordOf(const CalculatorDesign& shown) {
 
 }  // namespace
 
-void CPllFilterDialog::addFinderAndCopyCommands(platform::CMenu& windowMenu) {
+void CPllFilterDialog::addCompanionCommands(platform::CMenu& windowMenu) {
     windowMenu.AppendMenu(platform::MF_SEPARATOR);
     windowMenu.AppendMenu(platform::MF_STRING, ID_SYSMENU_REGISTER_FINDER,
                           "&Register Finder...\tCtrl+R");
     windowMenu.AppendMenu(platform::MF_STRING, ID_SYSMENU_COPY_DESIGN,
                           "&Copy Design\tCtrl+Shift+C");
     windowMenu.AppendMenu(platform::MF_STRING, ID_SYSMENU_COPY_C_HEADER, "Copy as C &Header");
+    windowMenu.AppendMenu(platform::MF_STRING, ID_SYSMENU_SAVE_REPORT, "Sa&ve Report...");
 
     // Routed through OnSysCommand like the menu entries, so both take one path.
     const auto shortcut = [this](QKeyCombination keys, unsigned command) {
@@ -54,12 +58,13 @@ void CPllFilterDialog::addFinderAndCopyCommands(platform::CMenu& windowMenu) {
     shortcut(Qt::CTRL | Qt::Key_R, ID_SYSMENU_REGISTER_FINDER);
     shortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_C, ID_SYSMENU_COPY_DESIGN);
 
-    connect(this, &CPllFilterDialog::designCompleted, this, &CPllFilterDialog::enableCopyCommands);
-    connect(this, &CPllFilterDialog::resultsCleared, this, &CPllFilterDialog::enableCopyCommands);
-    enableCopyCommands();
+    connect(this, &CPllFilterDialog::designCompleted, this,
+            &CPllFilterDialog::enableDesignCommands);
+    connect(this, &CPllFilterDialog::resultsCleared, this, &CPllFilterDialog::enableDesignCommands);
+    enableDesignCommands();
 }
 
-bool CPllFilterDialog::runFinderOrCopyCommand(unsigned command) {
+bool CPllFilterDialog::runCompanionCommand(unsigned command) {
     switch (command) {
         case ID_SYSMENU_REGISTER_FINDER:
             openRegisterFinder();
@@ -69,6 +74,9 @@ bool CPllFilterDialog::runFinderOrCopyCommand(unsigned command) {
             return true;
         case ID_SYSMENU_COPY_C_HEADER:
             copyShownDesign(core::designCHeader);
+            return true;
+        case ID_SYSMENU_SAVE_REPORT:
+            saveShownReport();
             return true;
         default:
             return false;
@@ -96,10 +104,24 @@ void CPllFilterDialog::copyShownDesign(std::string (*render)(const core::DesignR
     }
 }
 
-void CPllFilterDialog::enableCopyCommands() {
+// The report of what the Loop Analysis window shows for this design: its parts, tolerances and
+// lock settings once it exists (it follows every design), else those it would show on opening.
+void CPllFilterDialog::saveShownReport() {
+    if (!m_shownDesign) {
+        return;
+    }
+    if (m_loopAnalysis != nullptr) {
+        m_loopAnalysis->saveReport(this);
+    } else {
+        m_reportSaver->save(this, designedInputs(*m_shownDesign));
+    }
+}
+
+void CPllFilterDialog::enableDesignCommands() {
     if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
         const unsigned state = m_shownDesign ? platform::MF_ENABLED : platform::MF_GRAYED;
         windowMenu->EnableMenuItem(ID_SYSMENU_COPY_DESIGN, state);
         windowMenu->EnableMenuItem(ID_SYSMENU_COPY_C_HEADER, state);
+        windowMenu->EnableMenuItem(ID_SYSMENU_SAVE_REPORT, state);
     }
 }

@@ -11,6 +11,7 @@
 #include "ui/calculator/icon_origin.h"
 #include "ui/calculator/pll_filter_template.h"
 #include "ui/calculator/resource.h"
+#include "ui/shared/report_saver.h"
 
 // The calculator window's form: construction, data exchange, opening, message routing and the
 // window's own messages.
@@ -42,7 +43,8 @@ CPllFilterDialog::CPllFilterDialog(QWidget* parent)
       m_nMarginHigh(kUnchecked),
       m_nMarginLow(kUnchecked),
       m_nSeriesE24(kUnchecked),
-      m_hIcon(loadAppIcon()) {}
+      m_hIcon(loadAppIcon()),
+      m_reportSaver(new ReportSaver(this)) {}
 
 void CPllFilterDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_C_VALUE, m_strCValue);
@@ -67,7 +69,7 @@ bool CPllFilterDialog::OnInitDialog() {
     platform::CDialog::OnInitDialog();
 
     if (platform::CMenu* windowMenu = GetSystemMenu(false)) {
-        addFinderAndCopyCommands(*windowMenu);
+        addCompanionCommands(*windowMenu);
         windowMenu->AppendMenu(platform::MF_STRING, ID_SYSMENU_LOOP_ANALYSIS,
                                QStringLiteral("Loop &Analysis...\tCtrl+L"));
         CString aboutEntry;
@@ -123,7 +125,7 @@ void CPllFilterDialog::OnSysCommand(unsigned commandId, long lParam) {
         about.DoModal();
     } else if ((commandId & platform::SC_MASK) == ID_SYSMENU_LOOP_ANALYSIS) {
         openLoopAnalysis();
-    } else if (!runFinderOrCopyCommand(commandId & platform::SC_MASK)) {
+    } else if (!runCompanionCommand(commandId & platform::SC_MASK)) {
         platform::CDialog::OnSysCommand(commandId, lParam);
     }
 }
@@ -176,7 +178,7 @@ void CPllFilterDialog::enterInputs(const QString& oscillatorText, int refdv, int
 
 void CPllFilterDialog::openLoopAnalysis() {
     if (m_loopAnalysis == nullptr) {
-        m_loopAnalysis = new LoopAnalysisWindow(this);
+        m_loopAnalysis = new LoopAnalysisWindow(*m_reportSaver, this);
         m_loopAnalysis->setWindowIcon(m_hIcon);
         connect(this, &CPllFilterDialog::designCompleted, m_loopAnalysis,
                 &LoopAnalysisWindow::showDesign);

@@ -14,6 +14,7 @@
 
 class LoopAnalysisWindow;
 class RegisterFinderWindow;
+class ReportSaver;
 
 // The calculator window: three inputs judged while they are typed, the bus frequency shown live,
 // the stability margin and resistor series options, and Calculate, which designs the loop filter.
@@ -128,12 +129,15 @@ private:
     void showError(const char* message);
     void placeBeside(QWidget* window) const;
 
-    // The register finder and the two copy commands, in the window menu and as shortcuts.
-    void addFinderAndCopyCommands(platform::CMenu& windowMenu);
-    bool runFinderOrCopyCommand(unsigned command);
+    // The register finder, the two copy commands and Save Report in the window menu, the finder
+    // and Copy Design also as shortcuts.
+    void addCompanionCommands(platform::CMenu& windowMenu);
+    bool runCompanionCommand(unsigned command);
     void openRegisterFinder();
     void copyShownDesign(std::string (*render)(const core::DesignRecord&));
-    void enableCopyCommands();
+    void saveShownReport();
+    void enableDesignCommands();
 
     QPointer<RegisterFinderWindow> m_registerFinder;
+    ReportSaver* m_reportSaver;  // shared with the Loop Analysis window
 };
