@@ -97,10 +97,14 @@ void CPllFilterDialog::openRegisterFinder() {
 }
 
 // Without a completed design on screen there is nothing to copy; the shortcut then does nothing.
+// The summary simulates the lock to its end, which the slowest references keep at work for a
+// second or two: the pointer says so meanwhile.
 void CPllFilterDialog::copyShownDesign(std::string (*render)(const core::DesignRecord&)) {
     if (m_shownDesign) {
-        QGuiApplication::clipboard()->setText(
-            QString::fromStdString(render(designRecordOf(*m_shownDesign))));
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const std::string text = render(designRecordOf(*m_shownDesign));
+        QGuiApplication::restoreOverrideCursor();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     }
 }
 
