@@ -8,10 +8,10 @@
 #include "core/design_report.h"
 #include "core/lock_texts.h"
 #include "report/design_link.h"
-#include "report/shared_files.h"
 #include "report/lock_report.h"
 #include "report/number_text.h"
 #include "report/report_plots.h"
+#include "report/shared_files.h"
 #include "report/svg_plot.h"
 
 namespace report {
@@ -19,7 +19,6 @@ namespace report {
 namespace {
 
 using svg::escaped;
-
 
 std::string row(std::string_view label, std::string_view value) {
     return "<tr><th scope=\"row\">" + escaped(label) + "</th><td>" + escaped(value) +
@@ -208,8 +207,8 @@ std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptio
         "'unsafe-inline'; img-src data:\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>PLL "
         "loop filter design: " +
-        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" + std::string(kReportStyle) +
-        "</style>\n</head>\n<body>\n";
+        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" +
+        std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
     html += headerHtml(evaluation, options);
     html += "<main>\n<div class=\"columns\">\n" + registersHtml(evaluation) +
             filterHtml(evaluation) + "</div>\n" + figuresHtml(evaluation) + lockHtml(evaluation) +
