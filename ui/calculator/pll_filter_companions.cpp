@@ -9,6 +9,7 @@
 #include "ui/calculator/resource.h"
 #include "ui/finder/register_finder_window.h"
 #include "ui/shared/report_saver.h"
+#include "ui/shared/wait_cursor.h"
 
 // The calculator's companions: the register finder window, copying the shown design as a summary
 // or as a C header, and saving its report. They add window-menu entries and shortcuts and leave
@@ -101,9 +102,10 @@ void CPllFilterDialog::openRegisterFinder() {
 // second or two: the pointer says so meanwhile.
 void CPllFilterDialog::copyShownDesign(std::string (*render)(const core::DesignRecord&)) {
     if (m_shownDesign) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const std::string text = render(designRecordOf(*m_shownDesign));
-        QGuiApplication::restoreOverrideCursor();
+        const std::string text = [&] {
+            const WaitCursor waiting;
+            return render(designRecordOf(*m_shownDesign));
+        }();
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     }
 }

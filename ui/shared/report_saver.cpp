@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 
+#include "ui/shared/wait_cursor.h"
+
 namespace {
 
 const QString kCaption = QStringLiteral("Save Report");
@@ -67,6 +69,8 @@ void ReportSaver::save(QWidget* window, const report::ShownInputs& shown) {
     }
     std::string html;
     try {
+        // The report simulates the lock to its end.
+        const WaitCursor waiting;
         html = report::designReportHtml(shown, m_options);
     } catch (const report::InputError& error) {
         QMessageBox::warning(window, kCaption, QString::fromStdString(error.message));
