@@ -165,6 +165,34 @@ test("a link's settings that do not read are refused with a notice", async () =>
     await page.close();
 });
 
+test("a run refused before it starts shows its refusal and hides the plot, with no error, until a run has a curve", async () => {
+    // A microfarad puts the default span over the cap on reference periods.
+    const page = await openCalculator(env.browser, env.url, "#osc=8&refdv=0&synr=2&r=10M&c=1u&cp=1p");
+    const shown = () => page.evaluate(() => ({
+        row: [...[...document.querySelectorAll("#figures-body tr")]
+            .find((tr) => tr.cells[0].textContent === "Simulated lock time").cells].map((cell) => cell.textContent),
+        hidden: ["lock-plot", "lock-png"].map((id) => document.getElementById(id).hidden),
+    }));
+    await shownRuns(page);
+    await settled(page);
+    assert.deepEqual(await shown(), {
+        row: ["Simulated lock time",
+              "The default span, 3 × the lock estimate, holds more than 10 million reference periods: give a shorter span.", "", ""],
+        hidden: [true, true],
+    });
+    for (const [id, text] of [["loop-r", "5k1"], ["loop-c", "2.2n"], ["loop-cp", "220p"]]) {
+        await enter(page, id, text);
+    }
+    // Only the last edit's run shows: the others' are superseded or refused.
+    await page.waitForFunction(() => window.torvoPage.charts().lock !== undefined);
+    await settled(page);
+    const { row, hidden } = await shown();
+    assert.match(row[1], /^[\d.]+ µs$/);
+    assert.deepEqual(hidden, [false, false]);
+    assert.deepEqual(page.failures, []);
+    await page.close();
+});
+
 test("a newer edit supersedes a long run: only the newest result shows", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     const runs = await shownRuns(page);

@@ -30,6 +30,9 @@ const reports = [
       fields: { title: hostileTitle, note: hostileNote, date: "<i>today</i>" },
       options: ["--osc", "8", "--refdv", "0", "--synr", "2", "--title", hostileTitle, "--note", hostileNote,
                 "--date", "<i>today</i>"] },
+    // A lone surrogate, which a field can hold and UTF-8 cannot, is U+FFFD as torvo-pll reads it.
+    { link: "#osc=8&refdv=0&synr=2", fields: { title: "\uD800 lone", note: "end \uDC00" },
+      options: ["--osc", "8", "--refdv", "0", "--synr", "2", "--title", "\uFFFD lone", "--note", "end \uFFFD"] },
 ];
 
 // The fields as a user leaves them: typed in, then the input event.

@@ -2,13 +2,19 @@
 
 import { byId } from "../analysis/view";
 
+// A field can hold a lone UTF-16 surrogate, which embind's conversion to UTF-8 would pair with the
+// character after it; the report writes U+FFFD for what is not UTF-8, so the page hands it that.
+function wellFormed(text: string): string {
+    return text.replace(/\p{Surrogate}/gu, "\uFFFD");
+}
+
 // The user's texts as the fields hold them, and the page's own address without its query and
 // fragment, which the report's link to the design replaces.
 export function reportOptions(root: Document) {
     return {
-        title: byId(root, "report-title", HTMLInputElement).value,
-        note: byId(root, "report-note", HTMLTextAreaElement).value,
-        date: byId(root, "report-date", HTMLInputElement).value,
+        title: wellFormed(byId(root, "report-title", HTMLInputElement).value),
+        note: wellFormed(byId(root, "report-note", HTMLTextAreaElement).value),
+        date: wellFormed(byId(root, "report-date", HTMLInputElement).value),
         pageUrl: `${location.origin}${location.pathname}`,
     };
 }

@@ -71,6 +71,16 @@ export class LockPlot {
 
     // The time axis in the unit of the span (µs, ms), as the other plots' are.
     show(lock: LockPlotData): void {
+        this.view.markers.textContent = lock.markers;
+        this.view.readout.textContent = "";
+        // A run refused before it starts has no curve, and uPlot cannot draw its axes without
+        // one: the plot and its download hide until a run has one, the refusal said in the figures.
+        const refused = lock.seconds.length === 0;
+        this.view.plot.hidden = refused;
+        this.view.png.hidden = refused;
+        if (refused) {
+            return;
+        }
         const prefix = this.core.siPrefix(lock.spanSeconds);
         const times = inUnit(lock.seconds, prefix);
         const band = lock.targetBusMHz * lock.bandPct / 100;
@@ -96,8 +106,6 @@ export class LockPlot {
         showInUnit(this.plot, prefix, "Time", "s");
         this.plot.markers = markers;
         this.plot.redraw(false);
-        this.view.markers.textContent = lock.markers;
-        this.view.readout.textContent = "";
     }
 
     // For tests and benchmarks: the chart as drawn.
