@@ -43,6 +43,10 @@ std::string lockOvershootText(const LockResult& result) {
 std::string lockMarkersText(const LockResult& result, double targetBusMHz, double bandPct) {
     std::string text =
         "Target bus " + megahertzText(targetBusMHz) + " ±" + percentText(bandPct) + " %";
+    // Nothing ran: no figure to give but the refusal.
+    if (result.end == LockEnd::Refused) {
+        return text + "; " + std::string(result.lockReason);
+    }
     if (result.switchTimeSeconds) {
         text += "; switch to tracking at " +
                 quantityText(*result.switchTimeSeconds, DisplayUnit::Seconds);

@@ -8,6 +8,7 @@ namespace {
 
 TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
     core::LockResult locked;
+    locked.end = core::LockEnd::SpanEnded;
     locked.lockTimeSeconds = 85.2e-6;
     locked.switchTimeSeconds = 12.5e-6;
     locked.estimateSeconds = 198.472e-6;
@@ -20,11 +21,20 @@ TEST(LockTexts, ShowTheLockTimeOrWhyThereIsNone) {
               "time 85.20 µs; calculator's estimate 198.5 µs; overshoot 0.46 MHz (0.9583 %)");
 
     core::LockResult notLocked;
+    notLocked.end = core::LockEnd::SpanEnded;
     notLocked.lockReason = core::kNotLockedText;
     notLocked.estimateSeconds = 198.472e-6;
     EXPECT_EQ(core::simulatedLockText(notLocked), "not locked within the span");
     EXPECT_NE(core::lockMarkersText(notLocked, 24.0, 1.0).find("no switch to tracking"),
               std::string::npos);
+
+    // A refused run has no estimate, switch or overshoot to speak of.
+    core::LockResult refused;
+    refused.end = core::LockEnd::Refused;
+    refused.lockReason = core::kSpanOverCapText;
+    EXPECT_EQ(core::lockMarkersText(refused, 24.0, 1.0),
+              "Target bus 24.00 MHz ±1 %; The span holds more than 10 million reference periods: "
+              "shorten it.");
 }
 
 TEST(LockTexts, SettingsSayTheStartTheSwitchWindowAndTheBand) {
