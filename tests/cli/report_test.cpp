@@ -142,6 +142,10 @@ TEST(DesignReport, LinkIsThePagesFragment) {
           {"tol", 0.5}},
          "#osc=14.7456&refdv=3&synr=5&margin=low&series=e12&r=4.7%20k%CE%A9&cp=330%20pF&tol_c=5&"
          "from_bus=8&switch_window=2&lock_tol=0.5"},
+        {{{"osc", "8"}, {"refdv", 0}, {"synr", 2}, {"c", "10n"}, {"span", 0.01}},
+         "#osc=8&refdv=0&synr=2&margin=medium&series=e24&c=10%20nF&cp=1%20nF"},
+        {{{"osc", "8"}, {"refdv", 0}, {"synr", 2}, {"from_refdv", 1}, {"from_synr", 4}},
+         "#osc=8&refdv=0&synr=2&margin=medium&series=e24&from_bus=20"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report::designLinkFragment(
