@@ -174,7 +174,8 @@ TEST(DesignReport, BatchNamesFilesFromTheInputsOnly) {
         "{\"osc\": \"../../etc/passwd\", \"refdv\": 0, \"synr\": 2}\n"
         "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"note\": 3}\n"
         "{\"osc\": \"1e1\", \"refdv\": 1, \"synr\": 4, \"margin\": \"high\", \"series\": "
-        "\"e12\"}\n";
+        "\"e12\"}\n"
+        "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"titel\": \"x\"}\n";
     const CliRun run = runCli({"report", "--batch", "--out-dir", dir.string()}, lines);
     EXPECT_EQ(run.status, 1);
     std::istringstream answers(run.out);
@@ -182,12 +183,14 @@ TEST(DesignReport, BatchNamesFilesFromTheInputsOnly) {
     for (std::string line; std::getline(answers, line);) {
         replies.push_back(nlohmann::json::parse(line));
     }
-    ASSERT_EQ(replies.size(), 5U);
+    ASSERT_EQ(replies.size(), 6U);
     EXPECT_EQ(replies[0]["file"], (dir / "osc8-refdv0-synr2-medium-e24.html").string());
     EXPECT_EQ(replies[1]["file"], (dir / "osc8-refdv0-synr2-medium-e24-2.html").string());
     EXPECT_TRUE(replies[2].contains("error"));
     EXPECT_TRUE(replies[3].contains("error"));
     EXPECT_EQ(replies[4]["file"], (dir / "osc1e1-refdv1-synr4-high-e12.html").string());
+    EXPECT_TRUE(replies[5]["error"]["message"].get<std::string>().ends_with(
+        "span, title, note, date, page_url)"));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) {
         ++files;
@@ -222,6 +225,8 @@ TEST(DesignReport, RefusesOptionsThatDoNotGoTogether) {
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(run.out, "");
     }
+    EXPECT_NE(runCli({"report", "--batch", "--out-dir", ""}).err.find("--out-dir is empty"),
+              std::string::npos);
 }
 
 }  // namespace
