@@ -61,6 +61,15 @@ TEST(DesignReport, ShowsTheUsersTextsAsTextOnly) {
          "d",
          "a\xEF\xBF\xBD"
          "b"},
+        {"C1, noncharacters and line ends",
+         "a\xC2\x85"
+         "b\xEF\xB7\x90"
+         "c\xF4\x8F\xBF\xBF"
+         "d\r\ne\rf",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD"
+         "d\ne\nf"},
         {"very long", std::string(100000, '<'), std::string("&lt;&lt;&lt;")},
     };
     for (const Case& c : cases) {
@@ -87,7 +96,8 @@ TEST(DesignReport, PlotsHoldTheirCurvesAndMarkers) {
         {"step", 1, {"band", "settling marker", "estimate marker"}},
         {"lock",
          1,
-         {"band", "target marker", "switch marker", "simulated marker", "estimate marker"}},
+         {"acquisition", "band", "target marker", "switch marker", "simulated marker",
+          "estimate marker"}},
     };
     for (const Plot& plot : plots) {
         const std::string svg = plotSvg(html, plot.id);
@@ -101,17 +111,60 @@ TEST(DesignReport, PlotsHoldTheirCurvesAndMarkers) {
     EXPECT_NE(html.find("stroke-dasharray"), std::string::npos);
 }
 
+TEST(DesignReport, LockPlotIsDrawnAsTheWindowsIs) {
+    // A run shorter than the calculator's estimate (198.5 µs): the axis still reaches it.
+    const std::string svg =
+        plotSvg(runCli(withArgs(kWorkedExample, {"--span", "0.0001"})).out, "lock");
+    EXPECT_EQ(count(svg, "class=\"estimate marker\""), 2U);
+    EXPECT_NE(svg.find(">200</text>"), std::string::npos);
+    EXPECT_EQ(count(svg, "class=\"acquisition\" fill=\"url(#lock-hatch)\""), 2U);
+    for (const char* legend : {">Target bus<", ">Calculator&#39;s estimate<",
+                               ">Lock band \xC2\xB1"
+                               "1 %<"}) {
+        EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+    }
+}
+
 TEST(DesignReport, IsSelfContainedAndReproducible) {
     const std::string html = runCli(kWorkedExample).out;
     EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; img-src "
                         "data:\""),
               std::string::npos);
-    for (const char* fetching : {"<script", "<link", "src=\"http", "href=\"http", "url("}) {
+    for (const char* fetching : {"<script", "<link", "src=\"http", "href=\"http"}) {
         EXPECT_EQ(html.find(fetching), std::string::npos) << fetching;
     }
+    EXPECT_EQ(count(html, "url("), count(html, "url(#")) << "only the plots' own patterns";
     EXPECT_EQ(runCli(kWorkedExample).out, html);
     EXPECT_NE(html.find("#osc=8&amp;refdv=0&amp;synr=2&amp;margin=medium&amp;series=e24<"),
               std::string::npos);
+}
+
+TEST(DesignReport, NamesBusAndOscillatorInTheHeading) {
+    EXPECT_NE(runCli(kWorkedExample)
+                  .out.find("<h1>PLL loop filter design<span class=\"subject\"> \xE2\x80\x94 bus "
+                            "24.000 MHz, oscillator 8 MHz</span></h1>"),
+              std::string::npos);
+}
+
+TEST(DesignReport, LinksOnlyAWebAddress) {
+    const std::string fragment = "#osc=8&amp;refdv=0&amp;synr=2&amp;margin=medium&amp;series=e24";
+    struct Case {
+        std::string pageUrl;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"https://x.test/p?a=1&b#old", "<a class=\"link\" href=\"https://x.test/p?a=1&amp;b" +
+                                           fragment + "\">https://x.test/p?a=1&amp;b" + fragment +
+                                           "</a>"},
+        {"http://x.test/", "<a class=\"link\" href=\"http://x.test/" + fragment + "\">"},
+        {"javascript:alert(1)", "<span class=\"link\">javascript:alert(1)" + fragment + "</span>"},
+        {"", "<span class=\"link\">" + fragment + "</span>"},
+    };
+    for (const Case& c : cases) {
+        const std::string html = runCli(withArgs(kWorkedExample, {"--page-url", c.pageUrl})).out;
+        EXPECT_NE(html.find(c.shown), std::string::npos) << c.pageUrl;
+        EXPECT_EQ(count(html, "<a "), c.shown.starts_with("<a") ? 1U : 0U) << c.pageUrl;
+    }
 }
 
 TEST(DesignReport, TheWindowsAndPagesInputsGiveTheProgramsBytes) {
