@@ -208,6 +208,10 @@ void addSubcommand(CLI::App& app, const Subcommand& subcommand, ParsedOptions& p
     }
     if (subcommand.command == report::Command::Report) {
         addReportOptions(parsed);
+        parsed.app->footer(
+            "Exit status: 0 done, also when the loop does not lock within the span; 1 the bus or "
+            "the old bus above the limit, or a file or folder that cannot be written (or a batch "
+            "line failed); 2 bad usage or a run the simulation cannot take.");
     } else {
         parsed.app->add_flag("--json", parsed.json, "print one JSON object");
     }
@@ -288,8 +292,12 @@ std::optional<std::string> conflictingOutputs(const ParsedOptions& parsed, bool 
 
 int runReport(const ParsedOptions& parsed, const nlohmann::json& inputs, std::istream& in,
               std::ostream& out, std::ostream& err, const Terminal& terminal) {
-    if (parsed.batch != !parsed.outDir.empty()) {
+    const bool outDirGiven = parsed.app->count("--out-dir") > 0;
+    if (parsed.batch != outDirGiven) {
         return reportError(err, {"usage", "--batch and --out-dir go together"});
+    }
+    if (outDirGiven && parsed.outDir.empty()) {
+        return reportError(err, {"usage", "--out-dir is empty: give the folder for the reports"});
     }
     if (parsed.batch && !parsed.outputFile.empty()) {
         return reportError(err, {"usage",

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <utility>
 
 #include "cli/batch.h"
 #include "report/evaluation.h"
@@ -19,16 +18,14 @@ constexpr std::string_view kExtension = ".html";
 // A batch line's own texts for the report, taken out of the line before its inputs are read.
 report::HtmlReportOptions takeLineOptions(nlohmann::json& inputs,
                                           report::HtmlReportOptions options) {
-    const std::array<std::pair<const char*, std::string*>, 4> keys{{
-        {"title", &options.title},
-        {"note", &options.note},
-        {"date", &options.date},
-        {"page_url", &options.pageUrl},
-    }};
-    for (const auto& [key, target] : keys) {
+    const std::array<std::string*, report::kReportTextKeys.size()> targets{
+        &options.title, &options.note, &options.date, &options.pageUrl};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::string key(report::kReportTextKeys[i]);
+        std::string* target = targets[i];
         if (const auto found = inputs.find(key); found != inputs.end()) {
             if (!found->is_string()) {
-                throw report::InputError{"invalid-value", std::string(key) + " must be a text"};
+                throw report::InputError{"invalid-value", key + " must be a text"};
             }
             *target = found->get<std::string>();
             inputs.erase(found);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/analysis_texts.h"
+#include "core/clock_model.h"
 #include "core/loop_analysis.h"
 #include "report/number_text.h"
 #include "report/shown_exports.h"
@@ -51,7 +52,12 @@ std::string designLinkFragment(const Request& request) {
     };
     part("r", request.resistanceOhms, core::Quantity::Resistance);
     part("c", request.capacitanceFarads, core::Quantity::Capacitance);
-    part("cp", request.parallelCapacitanceFarads, core::Quantity::Capacitance);
+    // The page keeps its own Cp when a link gives C alone; the report analyses C / 10.
+    part("cp",
+         request.capacitanceFarads && !request.parallelCapacitanceFarads
+             ? std::optional<double>(*request.capacitanceFarads / 10.0)
+             : request.parallelCapacitanceFarads,
+         core::Quantity::Capacitance);
     const core::Tolerances defaults;
     const std::array<std::pair<std::string_view, std::pair<double, double>>, 3> tolerances{{
         {"tol_r", {request.tolerances.resistancePct, defaults.resistancePct}},
@@ -66,7 +72,15 @@ std::string designLinkFragment(const Request& request) {
     const LockSettings lockDefaults;
     if (request.lock.fromBusMHz) {
         add("from_bus", shortestText(*request.lock.fromBusMHz));
+    } else if (request.lock.fromRefdv) {
+        // The page has no old registers, only an old bus whose VCO is twice it. Half the old
+        // VCO, not the old bus (computed by another order of operations, it can be one ulp
+        // off), makes the page's relock start from exactly the VCO the report's did.
+        const core::ClockFrequencies old = core::computeClock(
+            request.inputs.oscillatorMHz, *request.lock.fromRefdv, *request.lock.fromSynr);
+        add("from_bus", shortestText(old.vcoMHz / 2.0));
     }
+    // The span has no field in the page, which always runs its default.
     if (request.lock.switchWindowPct != lockDefaults.switchWindowPct) {
         add("switch_window", shortestText(request.lock.switchWindowPct));
     }

@@ -4,6 +4,7 @@
 
 #include "core/analysis_texts.h"
 #include "core/calculator_rules.h"
+#include "core/lock_envelope.h"
 #include "report/number_text.h"
 
 namespace report {
@@ -61,6 +62,10 @@ core::LockResult simulatedLock(const Evaluation& evaluation, const core::LockPro
     inputs.tolerancePct = settings.lockBandPct;
     inputs.spanSeconds = settings.spanSeconds;
     inputs.collectTrajectory = settings.trajectory;
+    // The report only draws the run: the plot's envelope, not a long span's every period.
+    if (evaluation.request.command == Command::Report) {
+        inputs.plotBuckets = core::kLockPlotBuckets;
+    }
     core::LockResult result = core::simulateLock(inputs, progress);
     if (result.end == core::LockEnd::Refused) {
         throw InputError{"cannot-simulate", withoutFullStop(result.lockReason)};

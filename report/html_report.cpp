@@ -26,9 +26,10 @@ std::string row(std::string_view label, std::string_view value) {
 }
 
 std::string headerHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
-    std::string html = "<header>\n<h1>PLL loop filter design</h1>\n<p class=\"lead\">Bus " +
-                       escaped(evaluation.texts.busFreq) + " MHz from a " +
-                       escaped(evaluation.request.oscillatorText) + " MHz oscillator</p>\n";
+    std::string html =
+        "<header>\n<h1>PLL loop filter design<span class=\"subject\"> \xE2\x80\x94 bus " +
+        escaped(evaluation.texts.busFreq) + " MHz, oscillator " +
+        escaped(evaluation.request.oscillatorText) + " MHz</span></h1>\n";
     html += "<p class=\"origin\">Made with " + escaped(core::programTitle()) + "</p>\n";
     if (!options.date.empty()) {
         html += "<p class=\"date\">" + escaped(options.date) + "</p>\n";
@@ -188,13 +189,23 @@ std::string lockHtml(const Evaluation& evaluation) {
     return html + "</dl>\n</section>\n";
 }
 
+// The design's fragment takes the place of one the address already holds. Only a web address
+// becomes a link: another scheme (javascript:, file:) stays text to read.
+std::string linkHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+    const std::string url = options.pageUrl.substr(0, options.pageUrl.find('#'));
+    const std::string link = escaped(url + designLinkFragment(evaluation.request));
+    if (url.starts_with("http://") || url.starts_with("https://")) {
+        return "<a class=\"link\" href=\"" + link + "\">" + link + "</a>";
+    }
+    return "<span class=\"link\">" + link + "</span>";
+}
+
 std::string codeHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
     const core::DesignRecord record{evaluation.request.oscillatorText, evaluation.request.inputs,
                                     evaluation.clock, evaluation.design, evaluation.texts};
     std::string html = "<section>\n<h2>Code</h2>\n<pre>" + escaped(core::designCHeader(record)) +
-                       "</pre>\n<p>This design in the page: <span class=\"link\">" +
-                       escaped(options.pageUrl + designLinkFragment(evaluation.request)) +
-                       "</span></p>\n";
+                       "</pre>\n<p>This design in the page: " + linkHtml(evaluation, options) +
+                       "</p>\n";
     return html + "</section>\n";
 }
 

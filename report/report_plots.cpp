@@ -1,10 +1,12 @@
 #include "report/report_plots.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/analysis_texts.h"
 #include "core/lock_texts.h"
+#include "core/loop_inputs.h"
 #include "report/svg_plot.h"
 
 namespace report {
@@ -109,32 +111,38 @@ std::string lockPlot(const Evaluation& evaluation) {
         bus.push_back({sample.seconds / prefix.factor, sample.averageVcoMHz / 2.0});
     }
     const double target = evaluation.clock.busMHz;
-    const double band = target * evaluation.request.lock.lockBandPct / 100.0;
+    const double bandPct = evaluation.request.lock.lockBandPct;
+    const double band = target * bandPct / 100.0;
     double busLow = target - band;
     double busHigh = target + band;
     for (const Point& point : bus) {
         busLow = std::min(busLow, point.y);
         busHigh = std::max(busHigh, point.y);
     }
-    svg::Plot plot("lock", std::string(core::kLockPlotTitle),
-                   {0.0, lock.spanSeconds / prefix.factor, svg::Scale::Linear,
-                    "Time (" + std::string(prefix.symbol) + "s)"},
+    // As the window's: the estimate stays on the plot when it lies beyond the run.
+    const svg::Axis time =
+        svg::niceAxis(0.0, std::max(lock.spanSeconds, lock.estimateSeconds) / prefix.factor,
+                      "Time (" + std::string(prefix.symbol) + "s)");
+    svg::Plot plot("lock", std::string(core::kLockPlotTitle), time,
                    svg::niceAxis(busLow, busHigh, std::string(core::kLockBusAxisCaption)));
-    plot.band(
-        target - band, target + band, Side::Left, "band",
-        "Lock band \xC2\xB1" +
-            core::quantityText(evaluation.request.lock.lockBandPct, core::DisplayUnit::Plain) +
-            " %");
-    plot.horizontalMarker(target, Side::Left, kTarget, "Target");
-    plot.curve(bus, Side::Left, kBus, "Bus frequency");
-    const auto marker = [&](std::optional<double> seconds, LineStyle style, std::string name) {
-        if (seconds && *seconds <= lock.spanSeconds) {
-            plot.verticalMarker(*seconds / prefix.factor, style, std::move(name));
-        }
-    };
-    marker(lock.switchTimeSeconds, kSwitch, "Switch to tracking");
-    marker(lock.lockTimeSeconds, kSimulated, std::string(core::kSimulatedLockRowName));
-    marker(lock.estimateSeconds, kEstimate, std::string(core::kLockTimeRowName));
+    // The pump leaves acquisition once and never returns; without a switch it never left.
+    const std::optional<double> switchAt = lock.switchTimeSeconds;
+    plot.hatchedRange(0.0,
+                      switchAt ? *switchAt / prefix.factor : (bus.empty() ? 0.0 : bus.back().x),
+                      "acquisition", std::string(core::kAcquisitionLegend));
+    plot.band(target - band, target + band, Side::Left, "band",
+              std::string(core::kLockBandName) + " \xC2\xB1" + core::percentText(bandPct) + " %");
+    plot.horizontalMarker(target, Side::Left, kTarget, std::string(core::kTargetBusLegend));
+    plot.curve(bus, Side::Left, kBus, std::string(core::kBusCurveLegend));
+    if (switchAt) {
+        plot.verticalMarker(*switchAt / prefix.factor, kSwitch, std::string(core::kSwitchLegend));
+    }
+    if (lock.lockTimeSeconds) {
+        plot.verticalMarker(*lock.lockTimeSeconds / prefix.factor, kSimulated,
+                            std::string(core::kSimulatedLockRowName));
+    }
+    plot.verticalMarker(lock.estimateSeconds / prefix.factor, kEstimate,
+                        std::string(core::kEstimateLegend));
     return plot.svg();
 }
 

@@ -400,6 +400,11 @@ void refuseUnknownInputs(Command command, const json& inputs) {
                 accepted += accepted.empty() ? "" : ", ";
                 accepted += info.key;
             }
+            if (command == Command::Report) {
+                for (const std::string_view key : kReportTextKeys) {
+                    accepted.append(", ").append(key);
+                }
+            }
             throw InputError{"unknown-input", "unknown input " + quotedText(item.key()) +
                                                   " (taken: " + accepted + ")"};
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -69,6 +70,11 @@ struct InputInfo {
 
 // The inputs a subcommand takes, in the order of its help and of the "inputs" echo.
 std::span<const InputInfo> inputsOf(Command command);
+
+// A report's batch line also takes its texts (HtmlReportOptions): these keys, which the front end
+// takes out of the line before the inputs are read.
+inline constexpr std::array<std::string_view, 4> kReportTextKeys{"title", "note", "date",
+                                                                 "page_url"};
 
 // How messages name an input: by its option ("--tol-r") or by its batch key ("tol_r").
 enum class Naming { Option, Key };

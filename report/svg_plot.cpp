@@ -16,7 +16,7 @@ constexpr double kRightWithAxis = 618.0;
 constexpr double kRightAlone = 660.0;
 constexpr double kTop = 30.0;
 constexpr double kBottom = 206.0;
-constexpr double kLegendTop = 252.0;
+constexpr double kLegendTop = 256.0;
 constexpr double kLegendRow = 16.0;
 constexpr double kLegendColumn = 220.0;
 constexpr int kLegendColumns = 3;
@@ -175,8 +175,14 @@ double Plot::py(double y, Side side) const {
     return kBottom - fractionAlong(axis, y) * (kBottom - kTop);
 }
 
-void Plot::addLegend(LineStyle style, std::string legendText, bool area) {
-    m_legend.push_back({style, std::move(legendText), area});
+void Plot::addLegend(LineStyle style, std::string legendText, bool area, bool hatched) {
+    m_legend.push_back({style, std::move(legendText), area, hatched});
+}
+
+// A fill attribute, which a class's fill in the style would override: the hatched classes leave
+// fill to it.
+std::string Plot::hatchFill() const {
+    return " fill=\"url(#" + escaped(m_id) + "-hatch)\"";
 }
 
 void Plot::curve(std::span<const Point> points, Side side, LineStyle style, std::string legend) {
@@ -223,6 +229,15 @@ void Plot::band(double yLow, double yHigh, Side side, std::string_view cssClass,
     addLegend({cssClass, {}}, std::move(legend), true);
 }
 
+void Plot::hatchedRange(double xLow, double xHigh, std::string_view cssClass, std::string legend) {
+    m_body += "<rect class=\"" + std::string(cssClass) + "\"" + hatchFill() + " x=\"" +
+              coordinate(px(xLow)) + "\" y=\"" + coordinate(kTop) + "\" width=\"" +
+              coordinate(px(xHigh) - px(xLow)) + "\" height=\"" + coordinate(kBottom - kTop) +
+              "\"/>\n";
+    m_hatched = true;
+    addLegend({cssClass, {}}, std::move(legend), true, true);
+}
+
 std::string Plot::axesSvg() const {
     const double right = m_right ? kRightWithAxis : kRightAlone;
     std::string out;
@@ -250,7 +265,7 @@ std::string Plot::axesSvg() const {
     out += "<rect class=\"frame\" x=\"" + coordinate(kLeft) + "\" y=\"" + coordinate(kTop) +
            "\" width=\"" + coordinate(right - kLeft) + "\" height=\"" + coordinate(kBottom - kTop) +
            "\"/>\n";
-    out += text((kLeft + right) / 2.0, kBottom + 36.0, "middle", m_x.title);
+    out += text((kLeft + right) / 2.0, kBottom + 33.0, "middle", m_x.title);
     const double middle = (kTop + kBottom) / 2.0;
     out += text(16.0, middle, "middle", m_left.title,
                 " transform=\"rotate(-90 16 " + coordinate(middle) + ")\"");
@@ -269,6 +284,12 @@ std::string Plot::svg() const {
                       coordinate(kWidth) + " " + coordinate(height) +
                       "\" role=\"img\" aria-labelledby=\"" + escaped(m_id) + "-title\">\n";
     out += "<title id=\"" + escaped(m_id) + "-title\">" + escaped(m_title) + "</title>\n";
+    if (m_hatched) {
+        out += "<defs><pattern id=\"" + escaped(m_id) +
+               "-hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+               "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" "
+               "stroke=\"#777\" stroke-width=\"1.2\"/></pattern></defs>\n";
+    }
     out += text(kLeft, 18.0, "start", m_title, " class=\"plot-title\"");
     out += axesSvg();
     out += "<g class=\"data\">\n" + m_body + "</g>\n";
@@ -277,9 +298,9 @@ std::string Plot::svg() const {
         const double x = kLeft + static_cast<double>(i % kLegendColumns) * kLegendColumn;
         const double y = kLegendTop + static_cast<double>(i / kLegendColumns) * kLegendRow;
         if (legend.area) {
-            out += "<rect class=\"" + std::string(legend.style.cssClass) + "\" x=\"" +
-                   coordinate(x) + "\" y=\"" + coordinate(y - 9.0) +
-                   "\" width=\"26\" height=\"8\"/>\n";
+            out += "<rect class=\"" + std::string(legend.style.cssClass) + "\"" +
+                   (legend.hatched ? hatchFill() : "") + " x=\"" + coordinate(x) + "\" y=\"" +
+                   coordinate(y - 9.0) + "\" width=\"26\" height=\"8\"/>\n";
         } else {
             out += line(x, y - 4.0, x + 26.0, y - 4.0, strokeAttributes(legend.style));
         }
@@ -313,6 +334,12 @@ std::string escaped(std::string_view input) {
                 case '\'':
                     out += "&#39;";
                     break;
+                case '\r':
+                    // A line end typed on Windows (CR LF) or an old Mac (CR) is one line end.
+                    if (i + 1 == input.size() || input[i + 1] != '\n') {
+                        out += '\n';
+                    }
+                    break;
                 default:
                     if (byte < 0x20 && byte != '\t' && byte != '\n') {
                         out += kReplacement;
@@ -337,8 +364,12 @@ std::string escaped(std::string_view input) {
         }
         valid = valid && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
                 !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+        // C1 controls and noncharacters are well formed but no text to show: one replacement
+        // for the whole character.
+        const bool shown = !(code >= 0x80 && code <= 0x9F) && !(code >= 0xFDD0 && code <= 0xFDEF) &&
+                           (code & 0xFFFEu) != 0xFFFEu;
         if (valid) {
-            out.append(input.substr(i, length));
+            out.append(shown ? input.substr(i, length) : kReplacement);
             i += length;
         } else {
             out += kReplacement;

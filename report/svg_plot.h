@@ -50,6 +50,9 @@ public:
     // A segment from (x, y0) to (x, y1) on the given side's scale.
     void segment(double x, double y0, double y1, Side side, LineStyle style, std::string legend);
     void band(double yLow, double yHigh, Side side, std::string_view cssClass, std::string legend);
+    // The plot's full height from xLow to xHigh, hatched so that it stays apart from a band on
+    // paper without colour.
+    void hatchedRange(double xLow, double xHigh, std::string_view cssClass, std::string legend);
 
     std::string svg() const;
 
@@ -58,10 +61,12 @@ private:
         LineStyle style;
         std::string text;
         bool area = false;
+        bool hatched = false;
     };
     double px(double x) const;
     double py(double y, Side side) const;
-    void addLegend(LineStyle style, std::string text, bool area = false);
+    void addLegend(LineStyle style, std::string text, bool area = false, bool hatched = false);
+    std::string hatchFill() const;
     std::string axesSvg() const;
 
     std::string m_id;
@@ -71,10 +76,12 @@ private:
     std::optional<Axis> m_right;
     std::string m_body;
     std::vector<Legend> m_legend;
+    bool m_hatched = false;
 };
 
-// Text escaped for HTML and SVG content and attributes: & < > " ' as references, invalid UTF-8
-// and control characters other than tab and line end replaced by U+FFFD.
+// Text escaped for HTML and SVG content and attributes: & < > " ' as references, CR LF and a
+// lone CR as LF, invalid UTF-8, noncharacters and control characters other than tab and line
+// end replaced by U+FFFD.
 std::string escaped(std::string_view text);
 
 }  // namespace report::svg

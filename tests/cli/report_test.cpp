@@ -61,6 +61,15 @@ TEST(DesignReport, ShowsTheUsersTextsAsTextOnly) {
          "d",
          "a\xEF\xBF\xBD"
          "b"},
+        {"C1, noncharacters and line ends",
+         "a\xC2\x85"
+         "b\xEF\xB7\x90"
+         "c\xF4\x8F\xBF\xBF"
+         "d\r\ne\rf",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"
+         "c\xEF\xBF\xBD"
+         "d\ne\nf"},
         {"very long", std::string(100000, '<'), std::string("&lt;&lt;&lt;")},
     };
     for (const Case& c : cases) {
@@ -87,7 +96,8 @@ TEST(DesignReport, PlotsHoldTheirCurvesAndMarkers) {
         {"step", 1, {"band", "settling marker", "estimate marker"}},
         {"lock",
          1,
-         {"band", "target marker", "switch marker", "simulated marker", "estimate marker"}},
+         {"acquisition", "band", "target marker", "switch marker", "simulated marker",
+          "estimate marker"}},
     };
     for (const Plot& plot : plots) {
         const std::string svg = plotSvg(html, plot.id);
@@ -101,17 +111,60 @@ TEST(DesignReport, PlotsHoldTheirCurvesAndMarkers) {
     EXPECT_NE(html.find("stroke-dasharray"), std::string::npos);
 }
 
+TEST(DesignReport, LockPlotIsDrawnAsTheWindowsIs) {
+    // A run shorter than the calculator's estimate (198.5 µs): the axis still reaches it.
+    const std::string svg =
+        plotSvg(runCli(withArgs(kWorkedExample, {"--span", "0.0001"})).out, "lock");
+    EXPECT_EQ(count(svg, "class=\"estimate marker\""), 2U);
+    EXPECT_NE(svg.find(">200</text>"), std::string::npos);
+    EXPECT_EQ(count(svg, "class=\"acquisition\" fill=\"url(#lock-hatch)\""), 2U);
+    for (const char* legend : {">Target bus<", ">Calculator&#39;s estimate<",
+                               ">Lock band \xC2\xB1"
+                               "1 %<"}) {
+        EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+    }
+}
+
 TEST(DesignReport, IsSelfContainedAndReproducible) {
     const std::string html = runCli(kWorkedExample).out;
     EXPECT_NE(html.find("content=\"default-src 'none'; style-src 'unsafe-inline'; img-src "
                         "data:\""),
               std::string::npos);
-    for (const char* fetching : {"<script", "<link", "src=\"http", "href=\"http", "url("}) {
+    for (const char* fetching : {"<script", "<link", "src=\"http", "href=\"http"}) {
         EXPECT_EQ(html.find(fetching), std::string::npos) << fetching;
     }
+    EXPECT_EQ(count(html, "url("), count(html, "url(#")) << "only the plots' own patterns";
     EXPECT_EQ(runCli(kWorkedExample).out, html);
     EXPECT_NE(html.find("#osc=8&amp;refdv=0&amp;synr=2&amp;margin=medium&amp;series=e24<"),
               std::string::npos);
+}
+
+TEST(DesignReport, NamesBusAndOscillatorInTheHeading) {
+    EXPECT_NE(runCli(kWorkedExample)
+                  .out.find("<h1>PLL loop filter design<span class=\"subject\"> \xE2\x80\x94 bus "
+                            "24.000 MHz, oscillator 8 MHz</span></h1>"),
+              std::string::npos);
+}
+
+TEST(DesignReport, LinksOnlyAWebAddress) {
+    const std::string fragment = "#osc=8&amp;refdv=0&amp;synr=2&amp;margin=medium&amp;series=e24";
+    struct Case {
+        std::string pageUrl;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"https://x.test/p?a=1&b#old", "<a class=\"link\" href=\"https://x.test/p?a=1&amp;b" +
+                                           fragment + "\">https://x.test/p?a=1&amp;b" + fragment +
+                                           "</a>"},
+        {"http://x.test/", "<a class=\"link\" href=\"http://x.test/" + fragment + "\">"},
+        {"javascript:alert(1)", "<span class=\"link\">javascript:alert(1)" + fragment + "</span>"},
+        {"", "<span class=\"link\">" + fragment + "</span>"},
+    };
+    for (const Case& c : cases) {
+        const std::string html = runCli(withArgs(kWorkedExample, {"--page-url", c.pageUrl})).out;
+        EXPECT_NE(html.find(c.shown), std::string::npos) << c.pageUrl;
+        EXPECT_EQ(count(html, "<a "), c.shown.starts_with("<a") ? 1U : 0U) << c.pageUrl;
+    }
 }
 
 TEST(DesignReport, TheWindowsAndPagesInputsGiveTheProgramsBytes) {
@@ -142,6 +195,10 @@ TEST(DesignReport, LinkIsThePagesFragment) {
           {"tol", 0.5}},
          "#osc=14.7456&refdv=3&synr=5&margin=low&series=e12&r=4.7%20k%CE%A9&cp=330%20pF&tol_c=5&"
          "from_bus=8&switch_window=2&lock_tol=0.5"},
+        {{{"osc", "8"}, {"refdv", 0}, {"synr", 2}, {"c", "10n"}, {"span", 0.01}},
+         "#osc=8&refdv=0&synr=2&margin=medium&series=e24&c=10%20nF&cp=1%20nF"},
+        {{{"osc", "8"}, {"refdv", 0}, {"synr", 2}, {"from_refdv", 1}, {"from_synr", 4}},
+         "#osc=8&refdv=0&synr=2&margin=medium&series=e24&from_bus=20"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(report::designLinkFragment(
@@ -170,7 +227,8 @@ TEST(DesignReport, BatchNamesFilesFromTheInputsOnly) {
         "{\"osc\": \"../../etc/passwd\", \"refdv\": 0, \"synr\": 2}\n"
         "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"note\": 3}\n"
         "{\"osc\": \"1e1\", \"refdv\": 1, \"synr\": 4, \"margin\": \"high\", \"series\": "
-        "\"e12\"}\n";
+        "\"e12\"}\n"
+        "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2, \"titel\": \"x\"}\n";
     const CliRun run = runCli({"report", "--batch", "--out-dir", dir.string()}, lines);
     EXPECT_EQ(run.status, 1);
     std::istringstream answers(run.out);
@@ -178,12 +236,14 @@ TEST(DesignReport, BatchNamesFilesFromTheInputsOnly) {
     for (std::string line; std::getline(answers, line);) {
         replies.push_back(nlohmann::json::parse(line));
     }
-    ASSERT_EQ(replies.size(), 5U);
+    ASSERT_EQ(replies.size(), 6U);
     EXPECT_EQ(replies[0]["file"], (dir / "osc8-refdv0-synr2-medium-e24.html").string());
     EXPECT_EQ(replies[1]["file"], (dir / "osc8-refdv0-synr2-medium-e24-2.html").string());
     EXPECT_TRUE(replies[2].contains("error"));
     EXPECT_TRUE(replies[3].contains("error"));
     EXPECT_EQ(replies[4]["file"], (dir / "osc1e1-refdv1-synr4-high-e12.html").string());
+    EXPECT_TRUE(replies[5]["error"]["message"].get<std::string>().ends_with(
+        "span, title, note, date, page_url)"));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) {
         ++files;
@@ -218,6 +278,8 @@ TEST(DesignReport, RefusesOptionsThatDoNotGoTogether) {
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(run.out, "");
     }
+    EXPECT_NE(runCli({"report", "--batch", "--out-dir", ""}).err.find("--out-dir is empty"),
+              std::string::npos);
 }
 
 }  // namespace
