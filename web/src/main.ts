@@ -78,6 +78,11 @@ async function start(): Promise<void> {
     enable(view, maxChars);
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
+    // The analysis and the finder, busy until their module arrives, join the page now.
+    const loopToolsMarkup = document.getElementById("loop-tools");
+    if (loopToolsMarkup instanceof HTMLTemplateElement) {
+        loopToolsMarkup.replaceWith(loopToolsMarkup.content);
+    }
     openLink(openedHash);
     // The loop tools' module only now, so that it does not delay the calculator; the service
     // worker after it, because installing it fetches every file again.
