@@ -46,7 +46,7 @@ void DialogTest::SetUp() {
     dialog.createControls();
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowMilliseconds));
 }
 
 void DialogTest::TearDown() {

@@ -100,6 +100,8 @@ protected:
     // Long enough for a run of millions of periods under the sanitizers; a run that ends reports
     // at once.
     static constexpr int kLockRunMilliseconds = 60'000;
+    // For a window to be shown or activated on a loaded machine; the wait ends as soon as it is.
+    static constexpr int kWindowMilliseconds = 30'000;
 
     ObservedDialog dialog;
     std::vector<RecordedBox> boxes;
