@@ -5,6 +5,7 @@
 
 #include "core/clock_model.h"
 #include "core/filter_design.h"
+#include "core/lock_simulation.h"
 #include "core/presentation.h"
 
 // A finished design as text to take away: a plain summary for an e-mail or a lab notebook, and a
@@ -32,8 +33,9 @@ std::string_view programTitle();
 // The inputs, the register values, the bus, reference and VCO frequencies, R, C, Cp and the lock
 // time as the window shows them, the simulated lock time of the parts from power-up (or why there
 // is none), then the nominal loop figures of the fitted parts in engineering units and the
-// warnings they raise, one line each.
-std::string designSummary(const DesignRecord& record);
+// warnings they raise, one line each. progress is handed to the lock simulation; a run it stops
+// says "cancelled".
+std::string designSummary(const DesignRecord& record, const LockProgress& progress = {});
 
 // A C99 header fragment with an include guard: TORVO_PLL_REFDV and TORVO_PLL_SYNR as unsigned
 // constants ("#define TORVO_PLL_SYNR 2u"), TORVO_PLL_OSC_HZ, _REF_HZ, _VCO_HZ and _BUS_HZ as

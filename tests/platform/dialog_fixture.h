@@ -29,7 +29,8 @@ protected:
             });
         m_dialog.createControls();
         m_dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
+        // Generous for a loaded machine; the wait ends as soon as the window is exposed.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog, 30'000));
         m_dialog.m_commands.clear();
     }
     void TearDown() override { platform::setMessageBoxHandler({}); }

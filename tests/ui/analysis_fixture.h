@@ -34,9 +34,6 @@ protected:
         action();
         ASSERT_TRUE(simulated.wait(kLockRunMilliseconds));
     }
-    // Long enough for a run of millions of periods under the sanitizers; a run that ends reports
-    // at once.
-    static constexpr int kLockRunMilliseconds = 60'000;
 
     // Replaces the field's text by typing, as the user does: each keystroke is an edit.
     void retypeField(const char* objectName, const QString& keys);

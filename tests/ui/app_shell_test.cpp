@@ -45,7 +45,7 @@ TEST_F(ShellTest, DragIconIsTheApplicationIconInBothSizes) {
 // Minimised, the window shows nothing but the application icon, centred in the client area.
 TEST_F(ShellTest, MinimisedWindowPaintsTheIconCentred) {
     dialog.showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.IsIconic(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog.IsIconic(); }, kWindowMilliseconds));
     // The dialog's own painting, without the controls that a minimised window does not show.
     QImage painted(dialog.size(), QImage::Format_RGB32);
     painted.fill(Qt::black);

@@ -1,10 +1,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialog_fixture.h"
 #include "ui/calculator/resource.h"
+#include "ui/shared/lock_exports.h"
 
 // Copying the calculator's design from its window menu and with Ctrl+Shift+C.
 
@@ -71,6 +75,7 @@ TEST_F(CopyDesignTest, CopyDesignPutsTheSummaryOnTheClipboard) {
     calculate();
     setClipboard("before");
     entry(ID_SYSMENU_COPY_DESIGN)->trigger();
+    ASSERT_TRUE(exportsEnded());
 
     const QString copied = clipboard();
     EXPECT_TRUE(copied.startsWith("Torvo PLL Filter 1.0.0.1: PLL loop filter design\n"));
@@ -116,16 +121,49 @@ TEST_F(CopyDesignTest, CtrlShiftCCopiesOnlyAShownDesign) {
     setClipboard("kept");
     enterWorkedExample();
     QTest::keyClick(edit("IDC_SYNR"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    // Nothing was started that could copy later.
+    EXPECT_FALSE(dialog.findChild<LockExports*>()->isBusy());
     EXPECT_EQ(clipboard(), "kept");
     EXPECT_EQ(fields(), (FieldTexts{"8", "24.000", "0", "2"}));
 
     calculate();
     QTest::keyClick(edit("IDC_OSC_FREQ"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(exportsEnded());
     EXPECT_TRUE(clipboard().contains("R:                      5100 ohms\n"));
     // The shortcut changes nothing on screen.
     EXPECT_EQ(fields(), (FieldTexts{"8", "24.000", "0", "2"}));
     EXPECT_EQ(results()[0], "5100 ohms");
     EXPECT_TRUE(boxes.empty());
+}
+
+// A run of seconds shows its progress over the window; Cancel stops it without a word, copies
+// nothing, and the window and the next copy work as before.
+TEST_F(CopyDesignTest, CancellingASlowCopyCopiesNothing) {
+    calculateSlowDesign();
+    setClipboard("kept");
+    entry(ID_SYSMENU_COPY_DESIGN)->trigger();
+    const QPointer<QProgressDialog> progress =
+        dialog.findChild<QProgressDialog*>("lockExportProgress");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return progress && progress->isVisible(); }, kLockRunMilliseconds));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return progress && progress->value() > 0; }, kLockRunMilliseconds));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(QApplication::activeModalWidget(), progress);
+
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(exportsEnded());
+    EXPECT_EQ(clipboard(), "kept");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    enterWorkedExample();
+    calculate();
+    entry(ID_SYSMENU_COPY_DESIGN)->trigger();
+    ASSERT_TRUE(exportsEnded());
+    EXPECT_TRUE(clipboard().contains("SYNR:                   2\n"));
 }
 
 }  // namespace

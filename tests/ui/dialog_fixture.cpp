@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/message_box.h"
+#include "ui/shared/lock_exports.h"
 
 bool ObservedDialog::OnCommand(int id, platform::Notification code) {
     // Recorded on entry, so that a handler started inside another comes after it.
@@ -45,7 +46,7 @@ void DialogTest::SetUp() {
     dialog.createControls();
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowMilliseconds));
 }
 
 void DialogTest::TearDown() {
@@ -96,6 +97,22 @@ void DialogTest::paste(const char* objectName, const QString& clip) {
 void DialogTest::click(const char* objectName) {
     auto* target = control<QAbstractButton>(objectName);
     QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void DialogTest::calculateSlowDesign() {
+    retype("IDC_OSC_FREQ", "0.1");
+    retype("IDC_REFDV", "7");
+    retype("IDC_SYNR", "0");
+    click("IDC_MARGIN_HIGH");
+    calculate();
+    ASSERT_TRUE(dialog.shownDesign().has_value());
+}
+
+bool DialogTest::exportsEnded() const {
+    const auto* exports = dialog.findChild<LockExports*>();
+    EXPECT_NE(exports, nullptr);
+    return exports != nullptr &&
+           QTest::qWaitFor([exports] { return !exports->isBusy(); }, kLockRunMilliseconds);
 }
 
 void DialogTest::pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -91,6 +91,18 @@ protected:
     void calculate() { click("IDC_CALCULATE"); }
     void pressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    // 0.1 MHz, REFDV 7, SYNR 0, High: a lock from power-up that runs to the event limit, the
+    // longest an export simulates (seconds).
+    void calculateSlowDesign();
+    // The exports that simulate the lock (Copy Design, Save Report) run off the window's thread:
+    // true once the last has been delivered or, cancelled, has stopped.
+    bool exportsEnded() const;
+    // Long enough for a run of millions of periods under the sanitizers; a run that ends reports
+    // at once.
+    static constexpr int kLockRunMilliseconds = 60'000;
+    // For a window to be shown or activated on a loaded machine; the wait ends as soon as it is.
+    static constexpr int kWindowMilliseconds = 30'000;
+
     ObservedDialog dialog;
     std::vector<RecordedBox> boxes;
 };

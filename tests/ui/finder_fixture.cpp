@@ -17,7 +17,7 @@ RegisterFinderWindow* FinderTest::openFinder() {
     EXPECT_NE(window, nullptr);
     if (window != nullptr) {
         QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowMilliseconds));
     }
     return window;
 }

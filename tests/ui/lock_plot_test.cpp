@@ -8,7 +8,7 @@
 #include "analysis_fixture.h"
 #include "core/lock_envelope.h"
 #include "core/lock_texts.h"
-#include "ui/analysis/lock_simulator.h"
+#include "ui/analysis/loop_inputs_panel.h"
 
 // The lock simulation in the Loop Analysis window: its plot, its row in the figures and its
 // settings, run off the window's thread.
@@ -134,11 +134,13 @@ TEST_F(LockPlotTest, ABadSettingKeepsTheLastRun) {
     ASSERT_EQ(simulatedLockCell().toStdString(), lastRun);
     const QList<QPointF> lastCurve = line("busFrequency")->points();
 
-    QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
+    // Nothing runs on a bad entry. No wait could show that a run never reports, but a run starts
+    // only within the edit, from the fields' valuesChanged (the window's one way to a run after
+    // its design), so the edit itself is checked.
+    QSignalSpy changed(window()->findChild<LoopInputsPanel*>(), &LoopInputsPanel::valuesChanged);
     pasteField("lockBand", "0");
     EXPECT_FALSE(part<QLabel>("inputsProblem")->isHidden());
-    // Nothing runs on a bad entry: a run of these parts would report well within this.
-    EXPECT_FALSE(simulated.wait(300));
+    EXPECT_EQ(changed.size(), 0);
     EXPECT_EQ(simulatedLockCell().toStdString(), lastRun);
     EXPECT_EQ(line("busFrequency")->points(), lastCurve);
 }
@@ -164,7 +166,8 @@ TEST_F(LockPlotTest, ANewerEditCancelsALongRunAndOnlyItsResultIsShown) {
     QSignalSpy simulated(window(), &LoopAnalysisWindow::lockSimulated);
     pasteField("partC", "2n2");
     ASSERT_TRUE(simulated.wait(kLockRunMilliseconds));
-    QTest::qWait(50);
+    // The runs take turns on one thread, so the newer one ran only once the cancelled one had
+    // given it up: whatever that one sent has arrived before this report, and the count is final.
     EXPECT_EQ(simulated.size(), 1);
     EXPECT_EQ(simulatedLockCell().toStdString(), designed);
     EXPECT_TRUE(status().isEmpty());
@@ -175,7 +178,12 @@ TEST_F(LockPlotTest, ANewerEditCancelsALongRunAndOnlyItsResultIsShown) {
                                 kLockRunMilliseconds));
     window()->close();
     delete window();
-    QTest::qWait(50);
+    // The window's end waited for its run to stop, so whatever the run sent was sent before a new
+    // window's first run reports: once that report is on show, all of it has been handled.
+    LoopAnalysisWindow* reopened = open();
+    QSignalSpy reported(reopened, &LoopAnalysisWindow::lockSimulated);
+    ASSERT_TRUE(reported.wait(kLockRunMilliseconds));
+    EXPECT_EQ(simulatedLockCell().toStdString(), designed);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(LoopAnalysisOpeningTest, EscapeClosesItAndLeavesTheCalculatorAlone) {
     calculateWorkedExample();
     LoopAnalysisWindow* shown = open();
     QApplication::setActiveWindow(shown);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown, kWindowMilliseconds));
     const std::vector<QString> before = results();
     QTest::keyClick(field("partR"), Qt::Key_Escape);
     EXPECT_FALSE(shown->isVisible());
@@ -79,7 +79,7 @@ TEST_F(LoopAnalysisOpeningTest, EscapeClosesItAndLeavesTheCalculatorAlone) {
 TEST_F(LoopAnalysisOpeningTest, F1AsksForTheHelp) {
     LoopAnalysisWindow* shown = open();
     QApplication::setActiveWindow(shown);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown, kWindowMilliseconds));
     QSignalSpy help(shown, &LoopAnalysisWindow::helpRequested);
     QTest::keyClick(field("toleranceR"), Qt::Key_F1);
     EXPECT_EQ(help.size(), 1);
@@ -92,7 +92,7 @@ TEST_F(LoopAnalysisOpeningTest, TabVisitsEveryControlInReadingOrder) {
     calculateWorkedExample();
     LoopAnalysisWindow* shown = open();
     QApplication::setActiveWindow(shown);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown, kWindowMilliseconds));
     field("partR")->setFocus(Qt::TabFocusReason);
     const std::vector<QString> expected{
         "partR",      "partC",         "partCp",      "resetToDesign", "toleranceR",

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <functional>
 
-// Handles the modal dialogs that open (other than `except`) from inside their modal loops, by
-// polling for them: `close` inspects and closes each one. A dialog that is still open long after
+// Handles the modal dialogs that open (other than `except` and an export's progress, which
+// closes itself) from inside their modal loops, by polling for them: `close` inspects and closes
+// each one. A dialog that is still open long after
 // `close` ran is ended so that a failing test does not hang; `forced` then tells.
 class ModalCloser {
 public:
@@ -27,7 +29,7 @@ private:
 
     void poll(QWidget* except) {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (modal == nullptr || modal == except) {
+        if (modal == nullptr || modal == except || qobject_cast<QProgressDialog*>(modal)) {
             return;
         }
         if (modal != m_current) {

@@ -20,7 +20,7 @@ TEST_F(FinderTest, OpensOnceFromTheMenuOrCtrlRAndComesForwardAgain) {
     EXPECT_EQ(first->windowTitle(), "Register Finder");
 
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowMilliseconds));
     QTest::keyClick(edit(kOsc), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(dialog.findChildren<RegisterFinderWindow*>().size(), 1);
     EXPECT_EQ(finder(), first);

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -87,6 +89,8 @@ protected:
             modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
         start();
+        // The report is made off the window's thread; the file dialog and the boxes follow.
+        EXPECT_TRUE(exportsEnded());
         EXPECT_FALSE(closer.forced);
         return messages;
     }
@@ -260,6 +264,31 @@ TEST_F(SaveReportTest, SaysWhyNothingWasWritten) {
 
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(opened.empty());
+}
+
+// A run of seconds shows its progress over the window; Escape cancels it as the Cancel button does
+// (copy_design_test), without a word and before any file is asked for, and the next report is
+// saved as before.
+TEST_F(SaveReportTest, CancellingASlowReportSavesNothing) {
+    calculateSlowDesign();
+    const QStringList messages = saveWith([this] {
+        menuEntry()->trigger();
+        const QPointer<QProgressDialog> progress =
+            dialog.findChild<QProgressDialog*>("lockExportProgress");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return progress && progress->value() > 0; },
+                                    kLockRunMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return progress && progress->isVisible(); },
+                                    kLockRunMilliseconds));
+        QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(suggested.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    calculateWorkedExample();
+    EXPECT_EQ(save(From::CalculatorMenu),
+              QStringList{"Saved report.html. Open it in the browser?"});
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <QShortcut>
 #include <memory>
 
+#include "core/design_report.h"
 #include "ui/analysis/loop_analysis_window.h"
 #include "ui/calculator/pll_filter_dialog.h"
 #include "ui/calculator/resource.h"
 #include "ui/finder/register_finder_window.h"
+#include "ui/shared/lock_exports.h"
 #include "ui/shared/report_saver.h"
-#include "ui/shared/wait_cursor.h"
 
 // The calculator's companions: the register finder window, copying the shown design as a summary
 // or as a C header, and saving its report. They add window-menu entries and shortcuts and leave
@@ -38,6 +39,10 @@ private:
 core::DesignRecord designRecordOf(const CalculatorDesign& shown) {
     return {shown.oscillatorText.toStdString(), shown.inputs, shown.clock, shown.design,
             shown.texts};
+}
+
+void copyToClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 }  // namespace
@@ -71,10 +76,10 @@ bool CPllFilterDialog::runCompanionCommand(unsigned command) {
             openRegisterFinder();
             return true;
         case ID_SYSMENU_COPY_DESIGN:
-            copyShownDesign(core::designSummary);
+            copyDesignSummary();
             return true;
         case ID_SYSMENU_COPY_C_HEADER:
-            copyShownDesign(core::designCHeader);
+            copyDesignCHeader();
             return true;
         case ID_SYSMENU_SAVE_REPORT:
             saveShownReport();
@@ -98,15 +103,22 @@ void CPllFilterDialog::openRegisterFinder() {
 }
 
 // Without a completed design on screen there is nothing to copy; the shortcut then does nothing.
-// The summary simulates the lock to its end, which the slowest references keep at work for a
-// second or two: the pointer says so meanwhile.
-void CPllFilterDialog::copyShownDesign(std::string (*render)(const core::DesignRecord&)) {
+// The summary simulates the lock to its end, which the slowest references keep at work for
+// seconds: it is copied once made, unless the user cancels it.
+void CPllFilterDialog::copyDesignSummary() {
     if (m_shownDesign) {
-        const std::string text = [&] {
-            const WaitCursor waiting;
-            return render(designRecordOf(*m_shownDesign));
-        }();
-        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        m_lockExports->run(
+            this, QStringLiteral("Copy Design"),
+            [record = designRecordOf(*m_shownDesign)](const core::LockProgress& progress) {
+                return core::designSummary(record, progress);
+            },
+            copyToClipboard);
+    }
+}
+
+void CPllFilterDialog::copyDesignCHeader() {
+    if (m_shownDesign) {
+        copyToClipboard(core::designCHeader(designRecordOf(*m_shownDesign)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/calculator/icon_origin.h"
 #include "ui/calculator/pll_filter_template.h"
 #include "ui/calculator/resource.h"
+#include "ui/shared/lock_exports.h"
 #include "ui/shared/report_saver.h"
 
 // The calculator window's form: construction, data exchange, opening, message routing and the
@@ -44,7 +45,8 @@ CPllFilterDialog::CPllFilterDialog(QWidget* parent)
       m_nMarginLow(kUnchecked),
       m_nSeriesE24(kUnchecked),
       m_hIcon(loadAppIcon()),
-      m_reportSaver(new ReportSaver(this)) {}
+      m_lockExports(new LockExports(this)),
+      m_reportSaver(new ReportSaver(*m_lockExports, this)) {}
 
 void CPllFilterDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_C_VALUE, m_strCValue);

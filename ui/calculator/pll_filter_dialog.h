@@ -7,11 +7,11 @@
 
 #include "core/calculator_rules.h"
 #include "core/clock_model.h"
-#include "core/design_report.h"
 #include "platform/dialog.h"
 #include "platform/win_types.h"
 #include "ui/shared/calculator_design.h"
 
+class LockExports;
 class LoopAnalysisWindow;
 class RegisterFinderWindow;
 class ReportSaver;
@@ -134,10 +134,12 @@ private:
     void addCompanionCommands(platform::CMenu& windowMenu);
     bool runCompanionCommand(unsigned command);
     void openRegisterFinder();
-    void copyShownDesign(std::string (*render)(const core::DesignRecord&));
+    void copyDesignSummary();
+    void copyDesignCHeader();
     void saveShownReport();
     void enableDesignCommands();
 
     QPointer<RegisterFinderWindow> m_registerFinder;
+    LockExports* m_lockExports;  // Copy Design's and the reports'
     ReportSaver* m_reportSaver;  // shared with the Loop Analysis window
 };

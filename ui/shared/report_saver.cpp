@@ -12,8 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <variant>
 
-#include "ui/shared/wait_cursor.h"
+#include "ui/shared/lock_exports.h"
 
 namespace {
 
@@ -60,22 +61,37 @@ report::ShownInputs designedInputs(const CalculatorDesign& design) {
     return shown;
 }
 
-ReportSaver::ReportSaver(QObject* parent)
-    : QObject(parent), chooseFile(chooseWithFileDialog), openInBrowser(QDesktopServices::openUrl) {}
+ReportSaver::ReportSaver(LockExports& exports, QObject* parent)
+    : QObject(parent),
+      chooseFile(chooseWithFileDialog),
+      openInBrowser(QDesktopServices::openUrl),
+      m_exports(exports) {}
 
 void ReportSaver::save(QWidget* window, const report::ShownInputs& shown) {
     if (!askOptions(window)) {
         return;
     }
-    std::string html;
-    try {
-        // The report simulates the lock to its end.
-        const WaitCursor waiting;
-        html = report::designReportHtml(shown, m_options);
-    } catch (const report::InputError& error) {
-        QMessageBox::warning(window, kCaption, QString::fromStdString(error.message));
-        return;
-    }
+    // The report or torvo-pll's refusal of its inputs.
+    using Made = std::variant<std::string, report::InputError>;
+    m_exports.run(
+        window, kCaption,
+        [shown, options = m_options](const core::LockProgress& progress) -> Made {
+            try {
+                return report::designReportHtml(shown, options, progress);
+            } catch (const report::InputError& error) {
+                return error;
+            }
+        },
+        [this, window](const Made& made) {
+            if (const auto* error = std::get_if<report::InputError>(&made)) {
+                QMessageBox::warning(window, kCaption, QString::fromStdString(error->message));
+            } else {
+                saveMade(window, std::get<std::string>(made));
+            }
+        });
+}
+
+void ReportSaver::saveMade(QWidget* window, const std::string& html) {
     const QString path = chooseFile(window, m_suggestedPath);
     if (path.isEmpty()) {
         return;

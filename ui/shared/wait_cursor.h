@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 
-// The wait cursor for as long as it lives: for work on the window's thread that the slowest
-// designs keep going for a second or more (a lock simulated to its end).
+// The wait cursor for as long as it lives: for an export that the slowest designs keep going for
+// a second or more (a lock simulated to its end).
 class WaitCursor {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
