@@ -3,7 +3,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
+#include <system_error>
 
 #include "cli/batch.h"
 #include "report/evaluation.h"
@@ -53,11 +55,39 @@ std::string reportFileName(const report::Request& request) {
 }
 
 void writeTextFile(const std::string& path, const std::string& text) {
-    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        throw report::InputError{"cannot-write", "cannot write " + report::quotedText(path), false};
+    namespace fs = std::filesystem;
+    // Written beside the target and renamed over it, so that a failed write (a full disk, a
+    // folder that refuses the file) leaves the file that was there whole. A link is followed, so
+    // that the file it names is replaced rather than the link.
+    std::error_code error;
+    fs::path target(path);
+    if (fs::is_symlink(target, error)) {
+        target = fs::weakly_canonical(target, error);
+    }
+    const auto failure = [&] {
+        return report::InputError{"cannot-write", "cannot write " + report::quotedText(path),
+                                  false};
+    };
+    const fs::path scratch =
+        target.parent_path() /
+        (target.filename().string() + "." + std::to_string(std::random_device{}()) + ".tmp");
+    {
+        std::ofstream file(scratch, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            fs::remove(scratch, error);
+            throw failure();
+        }
+    }
+    // A file that was there keeps its permissions.
+    if (const fs::file_status old = fs::status(target, error); fs::is_regular_file(old)) {
+        fs::permissions(scratch, old.permissions(), error);
+    }
+    fs::rename(scratch, target, error);
+    if (error) {
+        fs::remove(scratch, error);
+        throw failure();
     }
 }
 

@@ -18,7 +18,8 @@ namespace cli {
 inline constexpr std::size_t kMaxReportNameLength = 96;
 std::string reportFileName(const report::Request& request);
 
-// Throws InputError (not a usage error) when the file cannot be written.
+// Replaces the file at `path` as a whole: on failure the old file stays as it was. Throws
+// InputError (not a usage error) when the file cannot be written.
 void writeTextFile(const std::string& path, const std::string& text);
 
 // Each line: the inputs of torvo-pll report by their batch keys, and optionally "title", "note",

@@ -26,14 +26,18 @@ constexpr qsizetype kLongestComparedText = 256;
 
 QLineEdit* editOf(CDataExchange* pDX, int id) {
     auto* edit = qobject_cast<QLineEdit*>(pDX->m_pDlgWnd->GetDlgItem(id));
-    Q_ASSERT_X(edit != nullptr, "DDX_Text", "the control is no edit");
+    if (edit == nullptr) {
+        qFatal("DDX_Text: control %d is no edit of this dialog", id);
+    }
     return edit;
 }
 
 }  // namespace
 
 bool CDialog::UpdateData(bool saveAndValidate) {
-    Q_ASSERT_X(m_created, "CDialog::UpdateData", "the controls do not exist yet");
+    if (!m_created) {
+        qFatal("CDialog::UpdateData: the controls do not exist yet");
+    }
     const ExchangeScope lockout(this);
     CDataExchange exchange(this, saveAndValidate);
     DoDataExchange(&exchange);
@@ -66,7 +70,9 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
     while (index < controls.size() && controls[index].id != id) {
         ++index;
     }
-    Q_ASSERT_X(index < controls.size(), "DDX_Radio", "no control has this id");
+    if (index == controls.size() || controls[index].kind != ControlKind::AutoRadioButton) {
+        qFatal("DDX_Radio: control %d is no radio button of this dialog", id);
+    }
     if (pDX->m_bSaveAndValidate) {
         value = -1;
     }

@@ -3,6 +3,7 @@
 #include <QTextBrowser>
 
 #include "platform/dialog.h"
+#include "platform/message_box.h"
 
 namespace platform {
 
@@ -55,6 +56,9 @@ void CWinApp::OnHelp() {
         }
         QFile help(QString::fromUtf8(m_helpResource));
         if (!help.open(QIODevice::ReadOnly)) {
+            // F1 that does nothing at all looks like a dead key: say why no help comes.
+            showMessageBox(m_pMainWnd, QStringLiteral("The help text could not be loaded."),
+                           QGuiApplication::applicationDisplayName(), MB_ICONEXCLAMATION);
             return;
         }
         auto* browser = new QTextBrowser;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -97,6 +99,27 @@ TEST_F(Program, FailsWhenItsOutputCannotBeWritten) {
         runProgram("design --batch", "{\"osc\": \"8\", \"refdv\": 0, \"synr\": 2}\n", "/dev/full");
     EXPECT_EQ(batch.status, 1);
     EXPECT_EQ(batch.err, "torvo-pll: cannot write the output\n");
+}
+
+// A report that cannot be written whole (here: past the file size limit) leaves the file it was
+// to replace as it was, and no scratch file beside it.
+TEST_F(Program, AFailedReportWriteKeepsTheOldFile) {
+    const ScratchFolder scratch;
+    const std::filesystem::path folder = std::filesystem::path(scratch.path()) / "reports";
+    std::filesystem::create_directory(folder);
+    const std::string file = (folder / "report.html").string();
+    std::ofstream(file) << "the old report\n";
+    const ProcessRun run =
+        scratch.run("trap '' XFSZ; ulimit -f 16; " + shellWord(TORVO_PLL_PATH),
+                    {"report", "--osc", "8", "--refdv", "0", "--synr", "2", "-o", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "torvo-pll: cannot write \"" + file + "\"\n");
+    EXPECT_EQ(readWholeFile(file), "the old report\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"report.html"});
 }
 
 // The README's console blocks: each "$ build/cli/torvo-pll ..." line with the lines after it.

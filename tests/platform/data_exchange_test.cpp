@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
+#include <utility>
 
 #include "tests/platform/dialog_fixture.h"
 
@@ -178,6 +180,45 @@ TEST_F(DataExchangeTest, WritingImposesTheLimitsOnTheFields) {
     m_dialog.edit(kCount)->setMaxLength(100);
     EXPECT_TRUE(m_dialog.UpdateData(false));
     EXPECT_EQ(m_dialog.edit(kCount)->maxLength(), 2);
+}
+
+// A dialog whose exchange is given by the test: here, one naming a control the dialog lacks.
+class ExchangeOf : public TestDialog {
+public:
+    explicit ExchangeOf(std::function<void(platform::CDataExchange*)> exchange)
+        : m_exchange(std::move(exchange)) {}
+
+protected:
+    void DoDataExchange(platform::CDataExchange* pDX) override { m_exchange(pDX); }
+
+private:
+    std::function<void(platform::CDataExchange*)> m_exchange;
+};
+
+void exchangeOnce(std::function<void(platform::CDataExchange*)> exchange) {
+    ExchangeOf dialog(std::move(exchange));
+    dialog.createControls();
+    dialog.UpdateData(true);
+}
+
+// A wrong control id is a programming error that release builds must not pass over silently.
+TEST(DataExchangeDeathTest, AnIdOfNoFittingControlAbortsInEveryBuild) {
+    platform::CString text;
+    int value = 0;
+    EXPECT_DEATH(exchangeOnce([&](auto* pDX) { platform::DDX_Text(pDX, 999, text); }),
+                 "DDX_Text: control 999 is no edit");
+    EXPECT_DEATH(exchangeOnce([&](auto* pDX) { platform::DDX_Text(pDX, kGo, text); }),
+                 "DDX_Text: control 100 is no edit");
+    EXPECT_DEATH(exchangeOnce([&](auto* pDX) { platform::DDX_Radio(pDX, 999, value); }),
+                 "DDX_Radio: control 999 is no radio button");
+    EXPECT_DEATH(exchangeOnce([&](auto* pDX) { platform::DDX_Radio(pDX, kName, value); }),
+                 "DDX_Radio: control 101 is no radio button");
+    EXPECT_DEATH(
+        {
+            TestDialog uncreated;
+            uncreated.UpdateData(true);
+        },
+        "the controls do not exist yet");
 }
 
 }  // namespace

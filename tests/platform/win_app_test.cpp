@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QTextBrowser>
 #include <array>
+#include <utility>
+#include <vector>
 
+#include "platform/message_box.h"
 #include "tests/platform/test_app.h"
 
 namespace {
@@ -51,6 +54,23 @@ TEST_F(HelpTest, WithoutHelpTextShowsNothing) {
     EXPECT_TRUE(testApp().OnCommand(platform::ID_HELP));
     EXPECT_EQ(testApp().m_helpCalls, 1);
     EXPECT_TRUE(helpWindows().empty());
+}
+
+TEST_F(HelpTest, AHelpTextThatCannotBeLoadedIsReported) {
+    std::vector<std::pair<QString, unsigned>> boxes;
+    platform::setMessageBoxHandler(
+        [&](QWidget*, const QString& text, const QString& caption, unsigned type) {
+            EXPECT_EQ(caption, QStringLiteral("Platform Test"));
+            boxes.emplace_back(text, type);
+            return platform::IDOK;
+        });
+    testApp().m_helpResource = ":/platform_test/missing.html";
+    EXPECT_TRUE(testApp().OnCommand(platform::ID_HELP));
+    platform::setMessageBoxHandler({});
+    EXPECT_TRUE(helpWindows().empty());
+    const std::vector<std::pair<QString, unsigned>> expected{
+        {QStringLiteral("The help text could not be loaded."), platform::MB_ICONEXCLAMATION}};
+    EXPECT_EQ(boxes, expected);
 }
 
 TEST(ApplicationObject, OtherCommandsAreNotHandled) {
