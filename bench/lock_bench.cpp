@@ -52,4 +52,48 @@ void BM_LockCostliestPerEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_LockCostliestPerEvent)->Unit(benchmark::kMillisecond);
 
+// The runs with the most events a user can ask for, each a summary as `torvo-pll lock --json`
+// gives it; the per_event counter must stay within 1.5 µs on every one.
+core::LockInputs summaryOf(core::LockInputs inputs) {
+    inputs.collectTrajectory = false;
+    return inputs;
+}
+
+// A Cp of 6.6 aF behind 272.5 kΩ: τ ≈ 1.8 ps against a 30 µs reference period, so every step
+// starts with an exponential that dies within a sliver of it (--osc 0.1 --refdv 2 --synr 27
+// --r 272.5k --cp 6.635e-18 --from-bus 0.53: 3.2 million events, then v passes 2.5 V).
+void BM_LockStiffFilter(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(0.1f, 2, 27, core::StabilityMargin::Medium);
+    inputs.resistanceOhms = 272.5e3;
+    inputs.parallelCapacitanceFarads = 6.635e-18;
+    inputs.start = core::relockFromBus(0.53);
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockStiffFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// C of 12.57 µF with a switch window of 0.0001151 %: the event limit (--osc 16 --refdv 9
+// --synr 14 --c 12.57u --switch-window 0.0001151).
+void BM_LockEventLimitLargeC(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(16.0f, 9, 14, core::StabilityMargin::Medium);
+    inputs.capacitanceFarads = 12.57e-6;
+    inputs.parallelCapacitanceFarads = 12.57e-6 / 10.0;
+    inputs.switchWindowPct = 0.0001151;
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockEventLimitLargeC)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// R of 9.171 MΩ: the event limit (--osc 8 --refdv 11 --synr 35 --r 9.171M).
+void BM_LockEventLimitLargeR(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(8.0f, 11, 35, core::StabilityMargin::Medium);
+    inputs.resistanceOhms = 9.171e6;
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockEventLimitLargeR)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The design with the most events known: 0.1 MHz, REFDV 3, SYNR 0, High, about 8 million.
+void BM_LockMostEventsDesign(benchmark::State& state) {
+    runLock(state, summaryOf(designedFromPowerUp(0.1f, 3, 0, core::StabilityMargin::High)));
+}
+BENCHMARK(BM_LockMostEventsDesign)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
