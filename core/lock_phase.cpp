@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/bracketed_root.h"
+#include "core/dilogarithm.h"
 #include "core/exp.h"
 #include "core/gauss_kronrod.h"
 
@@ -19,6 +20,16 @@ constexpr double kNegligibleShare = 0x1p-54;
 
 // The dilogarithm series below converges at least as fast as 2^−k for |x| ≤ 1/2.
 constexpr double kSeriesLimit = 0.5;
+
+// While the ramp moves v by less than this share of its line, the exponential term dies away on a
+// line flat enough for a closed form (PhaseStep::flatRamp).
+constexpr double kNegligibleRamp = 0x1p-26;
+
+// The closed form is a difference of two values of ∫ ln(1 + t) / t dt, which cancel on a stretch
+// short against τ. It is taken while they are at most 16 times their difference (4 bits lost at
+// most); a shorter stretch goes to the quadrature, where one Kronrod panel is accurate and about
+// as cheap.
+constexpr double kMostCancellation = 16.0;
 
 // ((1 + z)·ln(1 + z) − z) / z, the mean of ln(1 + z·x) over x in [0, 1]: over a width w,
 // ∫ ln(u + B·x) dx = w·(ln u + this) with z = B·w / u. The series avoids the cancellation of a
@@ -53,6 +64,22 @@ double logIntegralDifference(double a, double b) {
         powerB *= -b;
     }
     return sum;
+}
+
+struct LogIntegralChange {
+    double change;  // ∫ ln(1 + t) / t dt from y(b) to y(a)
+    double scale;   // the size of the terms it is the difference of
+};
+
+// The integral of ln(1 + t) / t between the values y takes at a step's two ends, the series
+// above while |y| ≤ 1/2, else as −Li2(−y(a)) + Li2(−y(b)).
+LogIntegralChange logIntegralChange(double atA, double atB) {
+    if (std::abs(atA) <= kSeriesLimit) {
+        return {logIntegralDifference(atA, atB), std::abs(atA) + std::abs(atB)};
+    }
+    const double fromA = -dilogarithm(-atA);
+    const double fromB = -dilogarithm(-atB);
+    return {fromA - fromB, std::abs(fromA) + std::abs(fromB)};
 }
 
 }  // namespace
@@ -210,24 +237,49 @@ double PhaseStep::straight(double a, double b) const {
 }
 
 double PhaseStep::decaying(double a, double b) const {
-    const double width = b - a;
-    if (step_.ramp() == 0.0) {
-        // v = A + D·e^(−s/τ) with A the level it settles at.
-        const double settled = step_.startVolts() - step_.settling();
-        if (settled > 0.0) {
-            const double ratio = step_.settling() / settled;
-            const double inverseTau = 1.0 / step_.tauSeconds();
-            const double atA = ratio * std::exp(-a * inverseTau);
-            if (std::abs(atA) <= kSeriesLimit) {
-                const double atB = ratio * std::exp(-b * inverseTau);
-                const double logIntegral = width * std::log(settled) +
-                                           step_.tauSeconds() * logIntegralDifference(atA, atB);
-                return width * law_.baseMHz + law_.gainMHzPerVolt * logIntegral;
+    // v = A + B·s + D·e^(−s/τ), with A + B·s the line v tends to.
+    const double asymptote = step_.startVolts() - step_.settling();
+    if (asymptote > 0.0) {
+        const double ratio = step_.settling() / asymptote;
+        const double inverseTau = 1.0 / step_.tauSeconds();
+        const double atA = ratio * std::exp(-a * inverseTau);
+        const double atB = ratio * std::exp(-b * inverseTau);
+        const double least = std::min({1.0, 1.0 + atA, 1.0 + atB});
+        if (std::isfinite(atA) && least > 0.0 &&
+            std::abs(step_.ramp() / asymptote) * b <= kNegligibleRamp * least) {
+            const LogIntegralChange change = logIntegralChange(atA, atB);
+            const bool seriesWithoutCurrent = step_.ramp() == 0.0 && std::abs(atA) <= kSeriesLimit;
+            if (seriesWithoutCurrent ||
+                change.scale <= kMostCancellation * std::abs(change.change)) {
+                return flatRamp(a, b, asymptote, atA, atB, change.change);
             }
         }
     }
     const auto frequency = [this](double s) { return law_.frequencyMHz(step_.voltage(s)); };
     return quadrature::integrateAdaptive(frequency, a, b, 1.0).value;
+}
+
+// With y = (D / A)·e^(−s/τ) and β = B / A, v = A·(1 + β·s + y) and
+//   ln v = ln(A + B·s) + ln(1 + y) − β·s·y / (1 + y) + R,
+// where |R| ≲ (β·s)²·(1 + 1 / (1 + y)²) / 2, about 2^−52 at most while |β·s| stays below
+// kNegligibleRamp of min(1, 1 + y). The first term is the straight line's integral; the second is τ
+// times `change`; and as y / (1 + y) = −τ·d ln(1 + y) / ds, the third integrates by parts into the
+// same and ln(1 + y) at the ends. With no current (β = 0) R vanishes and the form is exact.
+double PhaseStep::flatRamp(double a, double b, double asymptote, double atA, double atB,
+                           double change) const {
+    const double width = b - a;
+    const double tau = step_.tauSeconds();
+    const double ramp = step_.ramp();
+    if (ramp == 0.0) {
+        const double logIntegral = width * std::log(asymptote) + tau * change;
+        return width * law_.baseMHz + law_.gainMHzPerVolt * logIntegral;
+    }
+    const double atLine = asymptote + ramp * a;
+    const double lineLog = std::log(atLine) + logMeanExcess(ramp * width / atLine);
+    const double ends = b * std::log1p(atB) - a * std::log1p(atA);
+    const double logIntegral =
+        width * lineLog + tau * change + (ramp / asymptote) * tau * (ends - tau * change);
+    return width * law_.baseMHz + law_.gainMHzPerVolt * logIntegral;
 }
 
 }  // namespace core

@@ -16,8 +16,13 @@
 // VCO stops or starts, since f has a kink there. Two cases have closed forms and take them:
 //  - once |D|·e^(−s/τ) is below 2^−54 of the lowest v of the step, v is a straight line to the
 //    last bit, and ∫ ln(u + B·x) dx is elementary;
-//  - with no current (B = 0), v = A + D·e^(−s/τ) and ∫ ln(1 + r·e^(−s/τ)) ds is τ times a
-//    difference of dilogarithms, summed as a series while |r·e^(−s/τ)| ≤ 1/2.
+//  - while the ramp moves v by less than 2^−26 of itself over the stretch (always with no current,
+//    B = 0; and whenever τ is far shorter than the time the ramp takes to move v), ln v is the
+//    ramp's own logarithm, plus ln(1 + r·e^(−s/τ)), whose integral is τ times a difference of
+//    dilogarithms, plus a term of first order in the ramp that integrates by parts into the same;
+//    what is left is about 2^−52 at most (PhaseStep::flatRamp). A stretch far shorter than τ,
+//    over which the two dilogarithms would cancel, is left to the quadrature, where one panel
+//    takes it.
 
 namespace core {
 
@@ -66,6 +71,8 @@ private:
     double smooth(double a, double b) const;
     double straight(double a, double b) const;
     double decaying(double a, double b) const;
+    double flatRamp(double a, double b, double asymptote, double atA, double atB,
+                    double change) const;
 
     const FilterStep& step_;
     const VcoLaw& law_;

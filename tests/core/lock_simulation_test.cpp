@@ -156,40 +156,65 @@ double simpsonPhase(const core::FilterStep& step, const core::VcoLaw& law, doubl
     return static_cast<double>(sum);
 }
 
+// One step's phase over [0, horizon], whole and in two pieces, against simpsonPhase.
+struct PhaseCase {
+    core::FilterParts parts;
+    double amps;
+    core::FilterState start;
+    double horizon;
+};
+
+void expectSimpsonsPhase(const PhaseCase& c) {
+    const core::VcoLaw law = core::vcoLawOf(core::DeviceConstants{});
+    const core::FilterConstants constants = core::filterConstantsOf(c.parts);
+    const core::FilterStep step(constants, c.start, c.amps);
+    const core::VoltageRange range = core::rangeOver(step, c.horizon, step.voltage(c.horizon));
+    const core::PhaseStep phase(step, law, c.horizon, range);
+    const double expected = simpsonPhase(step, law, c.horizon);
+    SCOPED_TRACE(std::to_string(c.amps) + " A, " + std::to_string(c.horizon) + " s");
+    EXPECT_NEAR(phase.integral(0.0, c.horizon), expected, 1e-12 * expected);
+    // Split anywhere, the pieces add up to the whole.
+    const double cut = 0.37 * c.horizon;
+    EXPECT_NEAR(phase.integral(0.0, cut) + phase.integral(cut, c.horizon), expected,
+                1e-12 * expected);
+}
+
 TEST(LockPhase, MatchesAFineQuadratureAcrossTheStop) {
     const core::VcoLaw law = core::vcoLawOf(core::DeviceConstants{});
     EXPECT_NEAR(law.stopVolts, kStopVolts, 1e-15);
-    struct Case {
-        core::FilterParts parts;
-        double amps;
-        core::FilterState start;
-        double horizon;
-    };
-    const Case cases[] = {
+    const PhaseCase cases[] = {
         // v falls through the stop voltage: the VCO starts part way.
         {{5100.0, 2.2e-9, 0.22e-9}, -38.5e-6, {1.9, 1.9}, 20e-6},
         // A pump pulse in lock, with τ long against it.
         {{5100.0, 2.2e-9, 0.22e-9}, -3.5e-6, {1.1275, 1.13}, 3e-9},
         // τ short against the step: the exponential dies early and v ramps on.
         {{100.0, 1e-6, 1e-8}, 38.5e-6, {1.2, 1.3}, 2e-3},
-        // No current, v relaxing towards the mean from far off: quadrature, then a series.
+        // No current, v relaxing towards the mean from far off (dilogarithms) and from close by
+        // (their series).
         {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {0.5, 1.5}, 5e-6},
         {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {1.2, 1.25}, 1.25e-7},
         // v rises through the stop voltage and the VCO stands still from there on.
         {{5100.0, 2.2e-9, 0.22e-9}, 38.5e-6, {1.7, 1.75}, 30e-6},
     };
-    for (const Case& c : cases) {
-        const core::FilterConstants constants = core::filterConstantsOf(c.parts);
-        const core::FilterStep step(constants, c.start, c.amps);
-        const core::VoltageRange range = core::rangeOver(step, c.horizon, step.voltage(c.horizon));
-        const core::PhaseStep phase(step, law, c.horizon, range);
-        const double expected = simpsonPhase(step, law, c.horizon);
-        SCOPED_TRACE(std::to_string(c.amps) + " A, " + std::to_string(c.horizon) + " s");
-        EXPECT_NEAR(phase.integral(0.0, c.horizon), expected, 1e-12 * expected);
-        // Split anywhere, the pieces add up to the whole.
-        const double cut = 0.37 * c.horizon;
-        EXPECT_NEAR(phase.integral(0.0, cut) + phase.integral(cut, c.horizon), expected,
-                    1e-12 * expected);
+    for (const PhaseCase& c : cases) {
+        expectSimpsonsPhase(c);
+    }
+}
+
+// Steps whose exponential lives for picoseconds, far shorter than the ramp takes to move v.
+TEST(LockPhase, MatchesAFineQuadratureForAVeryShortTimeConstant) {
+    const PhaseCase cases[] = {
+        // τ of 1.8 ps: a tracking pulse drops v by 0.95 V at once, then it ramps for 30 µs;
+        {{272.5e3, 1e-5, 6.635e-18}, -3.5e-6, {1.8, 1.8}, 30e-6},
+        // with no current it comes back to vC;
+        {{272.5e3, 1e-5, 6.635e-18}, 0.0, {0.85, 1.8}, 1e-9},
+        // a pulse the other way lifts it past the stop voltage within a τ.
+        {{272.5e3, 1e-5, 6.635e-18}, 3.5e-6, {1.8, 1.8}, 1e-10},
+        // τ of 0.1 ps with a ramp that moves v by 1e-8 of itself while the exponential dies.
+        {{1e5, 1e-9, 1e-18}, -3.5e-6, {1.8, 1.8}, 4e-12},
+    };
+    for (const PhaseCase& c : cases) {
+        expectSimpsonsPhase(c);
     }
 }
 
@@ -294,6 +319,77 @@ TEST(LockSimulation, RelocksBetweenRegisterSettingsBothWays) {
         } else {
             EXPECT_NEAR(result.peakVcoMHz, oldClock.vcoMHz, 1e-9);
         }
+    }
+}
+
+// With a Cp of attofarads, τ is picoseconds against reference periods of microseconds, and the
+// phase over each step's start comes in closed form. The runs give the figures the adaptive
+// quadrature gave before it (kept here): to the last digit with glibc on x86-64, and 1e-12 leaves
+// room for another C library's exp and log.
+TEST(LockSimulation, KeepsTheQuadraturesFiguresForAVeryShortTimeConstant) {
+    struct Case {
+        const char* what;
+        core::LockInputs inputs;
+        std::optional<double> lockSeconds;
+        double switchSeconds;
+        std::optional<double> vcoStartSeconds;
+        double peakVcoMHz;
+        double overshootPct;
+        std::int64_t events;
+        core::CycleSlips slips;
+    };
+    core::LockInputs locking = workedExample();
+    locking.resistanceOhms = 1000.0;
+    locking.parallelCapacitanceFarads = 1e-17;
+    const Example slow = designed(0.1f, 2, 27);
+    core::LockInputs relock = core::lockInputsOf(slow.clock, slow.design);
+    relock.resistanceOhms = 272.5e3;
+    relock.parallelCapacitanceFarads = 6.635e-18;
+    relock.start = core::relockFromBus(0.53);
+    relock.spanSeconds = 1.0;
+    relock.collectTrajectory = false;
+    const Case cases[] = {
+        {"worked example, R 1 kOhm, Cp 10 aF",
+         locking,
+         1.6600000000055505e-4,
+         8.8306508296554631e-05,
+         3.6661068735188887e-05,
+         48.633110649661091,
+         1.318980520127274,
+         4684,
+         {513, 0, 292}},
+        {"0.1 MHz, REFDV 2, SYNR 27, R 272.5 kOhm, Cp 6.635 aF, from a 0.53 MHz bus",
+         relock,
+         std::nullopt,
+         2.9999999555463198e-05,
+         std::nullopt,
+         76.740698088120865,
+         4011.1087648890384,
+         66667,
+         {0, 0, 0}},
+    };
+    const auto near = [](double value, double expected) {
+        return std::abs(value - expected) <= 1e-12 * std::abs(expected);
+    };
+    for (const Case& c : cases) {
+        const core::LockResult r = core::simulateLock(c.inputs);
+        SCOPED_TRACE(std::string(c.what) + ": " + figures(r));
+        EXPECT_EQ(r.end, core::LockEnd::SpanEnded);
+        ASSERT_EQ(r.lockTimeSeconds.has_value(), c.lockSeconds.has_value());
+        if (c.lockSeconds) {
+            EXPECT_TRUE(near(*r.lockTimeSeconds, *c.lockSeconds));
+        }
+        EXPECT_TRUE(near(*r.switchTimeSeconds, c.switchSeconds));
+        ASSERT_EQ(r.vcoStartTimeSeconds.has_value(), c.vcoStartSeconds.has_value());
+        if (c.vcoStartSeconds) {
+            EXPECT_TRUE(near(*r.vcoStartTimeSeconds, *c.vcoStartSeconds));
+        }
+        EXPECT_TRUE(near(r.peakVcoMHz, c.peakVcoMHz));
+        EXPECT_TRUE(near(r.overshootPct, c.overshootPct));
+        EXPECT_EQ(r.events, c.events);
+        EXPECT_EQ(r.cycleSlips.reference, c.slips.reference);
+        EXPECT_EQ(r.cycleSlips.feedback, c.slips.feedback);
+        EXPECT_EQ(r.cycleSlips.whileStopped, c.slips.whileStopped);
     }
 }
 
