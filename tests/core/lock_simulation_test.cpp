@@ -212,9 +212,34 @@ TEST(LockPhase, MatchesAFineQuadratureForAVeryShortTimeConstant) {
         {{272.5e3, 1e-5, 6.635e-18}, 3.5e-6, {1.8, 1.8}, 1e-10},
         // τ of 0.1 ps with a ramp that moves v by 1e-8 of itself while the exponential dies.
         {{1e5, 1e-9, 1e-18}, -3.5e-6, {1.8, 1.8}, 4e-12},
+        // τ of 0.1 µs, with ramps that move v by 2e-7 and 2e-5 of itself in a τ.
+        {{1e5, 1e-6, 1e-12}, -3.5e-6, {1.8, 1.8}, 30e-6},
+        {{1e5, 1e-8, 1e-12}, -3.5e-6, {1.8, 1.8}, 1e-6},
     };
     for (const PhaseCase& c : cases) {
         expectSimpsonsPhase(c);
+    }
+}
+
+// A tracking pulse through 1 MΩ into 0.1 pF pulls v to 0 V within 75 ns, where ln v has a
+// singularity at the end of the step. The phase up to there, integrated to 40 digits.
+TEST(LockPhase, IntegratesUpToWhereTheControlVoltageReachesZero) {
+    const core::VcoLaw law = core::vcoLawOf(core::DeviceConstants{});
+    const core::FilterConstants constants = core::filterConstantsOf({1e6, 1e-8, 1e-13});
+    struct Case {
+        double startVolts;
+        double phase;
+    };
+    for (const Case c :
+         {Case{1.1275, 1.2716811083065442827e-05}, Case{0.9, 1.2048928398156472054e-05}}) {
+        SCOPED_TRACE("from " + std::to_string(c.startVolts) + " V");
+        const core::FilterStep step(constants, {c.startVolts, 2.5}, -3.5e-6);
+        const double zero = core::firstReach(step, 0.0, false, 1e-6, step.voltage(1e-6));
+        const core::PhaseStep phase(step, law, zero,
+                                    core::rangeOver(step, zero, step.voltage(zero)));
+        EXPECT_NEAR(phase.integral(0.0, zero), c.phase, 1e-14 * c.phase);
+        const double cut = 0.37 * zero;
+        EXPECT_NEAR(phase.integral(0.0, cut) + phase.integral(cut, zero), c.phase, 1e-14 * c.phase);
     }
 }
 
