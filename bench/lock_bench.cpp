@@ -96,4 +96,31 @@ void BM_LockMostEventsDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_LockMostEventsDesign)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The costliest regions a sweep of R, C, Cp, starts and windows found, 200,000 events of each:
+// a tracking pulse that pulls v to 0 V within 75 ns through 1 MΩ into 0.1 pF (8 MHz, REFDV 0,
+// SYNR 2, C 10 nF), and τ = 0.1 µs in 30 µs periods with a ramp too steep for the closed form alone
+// (0.1 MHz, REFDV 2, SYNR 27, R 100 kΩ, C 1 µF, Cp 1 pF).
+core::LockInputs withParts(core::LockInputs inputs, double ohms, double farads,
+                           double parallelFarads) {
+    inputs.resistanceOhms = ohms;
+    inputs.capacitanceFarads = farads;
+    inputs.parallelCapacitanceFarads = parallelFarads;
+    inputs.eventLimit = 200'000;
+    return summaryOf(inputs);
+}
+
+void BM_LockToZeroVolts(benchmark::State& state) {
+    const core::LockInputs designed =
+        designedFromPowerUp(8.0f, 0, 2, core::StabilityMargin::Medium);
+    runLock(state, withParts(designed, 1e6, 10e-9, 0.1e-12));
+}
+BENCHMARK(BM_LockToZeroVolts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LockShortTauSteepRamp(benchmark::State& state) {
+    const core::LockInputs designed =
+        designedFromPowerUp(0.1f, 2, 27, core::StabilityMargin::Medium);
+    runLock(state, withParts(designed, 100e3, 1e-6, 1e-12));
+}
+BENCHMARK(BM_LockShortTauSteepRamp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
