@@ -52,4 +52,75 @@ void BM_LockCostliestPerEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_LockCostliestPerEvent)->Unit(benchmark::kMillisecond);
 
+// The runs with the most events a user can ask for, each a summary as `torvo-pll lock --json`
+// gives it; the per_event counter must stay within 1.5 µs on every one.
+core::LockInputs summaryOf(core::LockInputs inputs) {
+    inputs.collectTrajectory = false;
+    return inputs;
+}
+
+// A Cp of 6.6 aF behind 272.5 kΩ: τ ≈ 1.8 ps against a 30 µs reference period, so every step
+// starts with an exponential that dies within a sliver of it (--osc 0.1 --refdv 2 --synr 27
+// --r 272.5k --cp 6.635e-18 --from-bus 0.53: 3.2 million events, then v passes 2.5 V).
+void BM_LockStiffFilter(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(0.1f, 2, 27, core::StabilityMargin::Medium);
+    inputs.resistanceOhms = 272.5e3;
+    inputs.parallelCapacitanceFarads = 6.635e-18;
+    inputs.start = core::relockFromBus(0.53);
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockStiffFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// C of 12.57 µF with a switch window of 0.0001151 %: the event limit (--osc 16 --refdv 9
+// --synr 14 --c 12.57u --switch-window 0.0001151).
+void BM_LockEventLimitLargeC(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(16.0f, 9, 14, core::StabilityMargin::Medium);
+    inputs.capacitanceFarads = 12.57e-6;
+    inputs.parallelCapacitanceFarads = 12.57e-6 / 10.0;
+    inputs.switchWindowPct = 0.0001151;
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockEventLimitLargeC)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// R of 9.171 MΩ: the event limit (--osc 8 --refdv 11 --synr 35 --r 9.171M).
+void BM_LockEventLimitLargeR(benchmark::State& state) {
+    core::LockInputs inputs = designedFromPowerUp(8.0f, 11, 35, core::StabilityMargin::Medium);
+    inputs.resistanceOhms = 9.171e6;
+    runLock(state, summaryOf(inputs));
+}
+BENCHMARK(BM_LockEventLimitLargeR)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The design with the most events known: 0.1 MHz, REFDV 3, SYNR 0, High, about 8 million.
+void BM_LockMostEventsDesign(benchmark::State& state) {
+    runLock(state, summaryOf(designedFromPowerUp(0.1f, 3, 0, core::StabilityMargin::High)));
+}
+BENCHMARK(BM_LockMostEventsDesign)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The costliest regions a sweep of R, C, Cp, starts and windows found, 200,000 events of each:
+// a tracking pulse that pulls v to 0 V within 75 ns through 1 MΩ into 0.1 pF (8 MHz, REFDV 0,
+// SYNR 2, C 10 nF), and τ = 0.1 µs in 30 µs periods with a ramp too steep for the closed form alone
+// (0.1 MHz, REFDV 2, SYNR 27, R 100 kΩ, C 1 µF, Cp 1 pF).
+core::LockInputs withParts(core::LockInputs inputs, double ohms, double farads,
+                           double parallelFarads) {
+    inputs.resistanceOhms = ohms;
+    inputs.capacitanceFarads = farads;
+    inputs.parallelCapacitanceFarads = parallelFarads;
+    inputs.eventLimit = 200'000;
+    return summaryOf(inputs);
+}
+
+void BM_LockToZeroVolts(benchmark::State& state) {
+    const core::LockInputs designed =
+        designedFromPowerUp(8.0f, 0, 2, core::StabilityMargin::Medium);
+    runLock(state, withParts(designed, 1e6, 10e-9, 0.1e-12));
+}
+BENCHMARK(BM_LockToZeroVolts)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LockShortTauSteepRamp(benchmark::State& state) {
+    const core::LockInputs designed =
+        designedFromPowerUp(0.1f, 2, 27, core::StabilityMargin::Medium);
+    runLock(state, withParts(designed, 100e3, 1e-6, 1e-12));
+}
+BENCHMARK(BM_LockShortTauSteepRamp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

@@ -13,11 +13,19 @@
 // V(0) = e^(−base / gain), about 1.8221 V with the device's constants. Its phase over a step,
 // ∫ f(v(s)) ds, has no closed form while both the ramp B and the exponential term D·e^(−s/τ) are
 // alive, so it is summed by adaptive Gauss–Kronrod quadrature (gauss_kronrod.h), split where the
-// VCO stops or starts, since f has a kink there. Two cases have closed forms and take them:
+// VCO stops or starts, since f has a kink there. These cases have closed forms and take them:
 //  - once |D|·e^(−s/τ) is below 2^−54 of the lowest v of the step, v is a straight line to the
 //    last bit, and ∫ ln(u + B·x) dx is elementary;
 //  - with no current (B = 0), v = A + D·e^(−s/τ) and ∫ ln(1 + r·e^(−s/τ)) ds is τ times a
-//    difference of dilogarithms, summed as a series while |r·e^(−s/τ)| ≤ 1/2.
+//    difference of dilogarithms, summed as a series while |r·e^(−s/τ)| ≤ 1/2;
+//  - over a stretch of 4 τ or more, where the quadrature would need a panel for every few τ, ln v
+//    is the ramp's own logarithm, plus ln(1 + r·e^(−s/τ)) (the dilogarithms again), plus a term of
+//    first order in the ramp that integrates by parts into the same, plus a remainder of second
+//    order in B·s that the quadrature sums in a panel or two up to where it falls below 2^−52
+//    (PhaseStep::flatRamp). With τ far shorter than the time the ramp takes to move v, as with a
+//    Cp of attofarads, there is no remainder to sum.
+// Where v falls to 0 at the end of a stretch, ln v's singularity is taken out in closed form
+// before the quadrature (PhaseStep::byQuadrature).
 
 namespace core {
 
@@ -66,6 +74,11 @@ private:
     double smooth(double a, double b) const;
     double straight(double a, double b) const;
     double decaying(double a, double b) const;
+    double flatFrom(double a, double b, double ratio, double relativeRamp, double limit) const;
+    double rampRemainder(double a, double b, double ratio, double relativeRamp) const;
+    double byQuadrature(double a, double b) const;
+    double flatRamp(double a, double b, double asymptote, double atA, double atB,
+                    double change) const;
 
     const FilterStep& step_;
     const VcoLaw& law_;

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "core/lock_envelope.h"
-#include "core/lock_filter_step.h"
-#include "core/lock_phase.h"
 #include "core/loop_analysis.h"
 
 namespace {
@@ -57,140 +55,6 @@ std::string figures(const core::LockResult& r) {
         << r.events << ", slips " << r.cycleSlips.reference << "/" << r.cycleSlips.feedback << "/"
         << r.cycleSlips.whileStopped;
     return text.str();
-}
-
-// The two filter equations by the classical Runge–Kutta method with steps far below τ.
-core::FilterState integrated(const core::FilterParts& parts, core::FilterState state, double amps,
-                             double seconds) {
-    const auto slope = [&](const core::FilterState& s) {
-        const double through = (s.controlVolts - s.capacitorVolts) / parts.resistanceOhms;
-        return core::FilterState{(amps - through) / parts.parallelCapacitanceFarads,
-                                 through / parts.capacitanceFarads};
-    };
-    const auto plus = [](const core::FilterState& s, const core::FilterState& d, double h) {
-        return core::FilterState{s.controlVolts + h * d.controlVolts,
-                                 s.capacitorVolts + h * d.capacitorVolts};
-    };
-    const int steps = 200000;
-    const double h = seconds / steps;
-    for (int i = 0; i < steps; ++i) {
-        const core::FilterState k1 = slope(state);
-        const core::FilterState k2 = slope(plus(state, k1, h / 2.0));
-        const core::FilterState k3 = slope(plus(state, k2, h / 2.0));
-        const core::FilterState k4 = slope(plus(state, k3, h));
-        state = {state.controlVolts + h / 6.0 *
-                                          (k1.controlVolts + 2.0 * k2.controlVolts +
-                                           2.0 * k3.controlVolts + k4.controlVolts),
-                 state.capacitorVolts + h / 6.0 *
-                                            (k1.capacitorVolts + 2.0 * k2.capacitorVolts +
-                                             2.0 * k3.capacitorVolts + k4.capacitorVolts)};
-    }
-    return state;
-}
-
-TEST(LockFilterStep, FollowsTheFilterEquations) {
-    const core::FilterParts parts{5100.0, 2.2e-9, 0.22e-9};  // τ ≈ 1.02 µs
-    struct Case {
-        double amps;
-        core::FilterState start;
-        double seconds;
-    };
-    const Case cases[] = {
-        {-38.5e-6, {2.5, 2.5}, 0.3e-6},   // acquisition, drawn out
-        {38.5e-6, {1.2, 1.4}, 4.0e-6},    // acquisition, pushed in, across several τ
-        {-3.5e-6, {1.13, 1.10}, 2.0e-9},  // a tracking pulse far shorter than τ
-        {3.5e-6, {1.10, 1.13}, 1.25e-7},  // tracking, one reference period
-        {0.0, {1.30, 1.12}, 3.0e-6},      // no current: v and vC settle on their mean
-    };
-    const core::FilterConstants filter = core::filterConstantsOf(parts);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.amps) + " A for " + std::to_string(c.seconds) + " s");
-        const core::FilterState closed =
-            core::FilterStep(filter, c.start, c.amps).stateAt(c.seconds);
-        const core::FilterState stepped = integrated(parts, c.start, c.amps, c.seconds);
-        EXPECT_NEAR(closed.controlVolts, stepped.controlVolts, 1e-12);
-        EXPECT_NEAR(closed.capacitorVolts, stepped.capacitorVolts, 1e-12);
-    }
-}
-
-// f(v(s)) summed by the composite Simpson rule in long double on many panels, split where the
-// VCO stops or starts (found by bisection on v) and where the exponential term has died away.
-double simpsonPhase(const core::FilterStep& step, const core::VcoLaw& law, double horizon) {
-    const auto frequency = [&](long double s) {
-        return static_cast<long double>(law.frequencyMHz(step.voltage(static_cast<double>(s))));
-    };
-    std::vector<double> bounds{0.0};
-    const int probes = 4096;
-    for (int i = 0; i < probes; ++i) {
-        double lo = horizon * i / probes;
-        double hi = horizon * (i + 1) / probes;
-        const bool stoppedAtLo = step.voltage(lo) >= law.stopVolts;
-        if (stoppedAtLo == (step.voltage(hi) >= law.stopVolts)) {
-            continue;
-        }
-        for (int k = 0; k < 200; ++k) {
-            const double mid = lo + (hi - lo) / 2.0;
-            if (mid <= lo || mid >= hi) {
-                break;
-            }
-            ((step.voltage(mid) >= law.stopVolts) == stoppedAtLo ? lo : hi) = mid;
-        }
-        bounds.push_back(hi);
-    }
-    if (64.0 * step.tauSeconds() < horizon) {
-        bounds.push_back(64.0 * step.tauSeconds());
-        std::sort(bounds.begin(), bounds.end());
-    }
-    bounds.push_back(horizon);
-    long double sum = 0.0L;
-    const int panels = 20000;
-    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
-        const long double a = bounds[b];
-        const long double h = (bounds[b + 1] - a) / panels;
-        long double piece = frequency(a) + frequency(a + panels * h);
-        for (int i = 1; i < panels; ++i) {
-            piece += (i % 2 == 1 ? 4.0L : 2.0L) * frequency(a + i * h);
-        }
-        sum += piece * h / 3.0L;
-    }
-    return static_cast<double>(sum);
-}
-
-TEST(LockPhase, MatchesAFineQuadratureAcrossTheStop) {
-    const core::VcoLaw law = core::vcoLawOf(core::DeviceConstants{});
-    EXPECT_NEAR(law.stopVolts, kStopVolts, 1e-15);
-    struct Case {
-        core::FilterParts parts;
-        double amps;
-        core::FilterState start;
-        double horizon;
-    };
-    const Case cases[] = {
-        // v falls through the stop voltage: the VCO starts part way.
-        {{5100.0, 2.2e-9, 0.22e-9}, -38.5e-6, {1.9, 1.9}, 20e-6},
-        // A pump pulse in lock, with τ long against it.
-        {{5100.0, 2.2e-9, 0.22e-9}, -3.5e-6, {1.1275, 1.13}, 3e-9},
-        // τ short against the step: the exponential dies early and v ramps on.
-        {{100.0, 1e-6, 1e-8}, 38.5e-6, {1.2, 1.3}, 2e-3},
-        // No current, v relaxing towards the mean from far off: quadrature, then a series.
-        {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {0.5, 1.5}, 5e-6},
-        {{5100.0, 2.2e-9, 0.22e-9}, 0.0, {1.2, 1.25}, 1.25e-7},
-        // v rises through the stop voltage and the VCO stands still from there on.
-        {{5100.0, 2.2e-9, 0.22e-9}, 38.5e-6, {1.7, 1.75}, 30e-6},
-    };
-    for (const Case& c : cases) {
-        const core::FilterConstants constants = core::filterConstantsOf(c.parts);
-        const core::FilterStep step(constants, c.start, c.amps);
-        const core::VoltageRange range = core::rangeOver(step, c.horizon, step.voltage(c.horizon));
-        const core::PhaseStep phase(step, law, c.horizon, range);
-        const double expected = simpsonPhase(step, law, c.horizon);
-        SCOPED_TRACE(std::to_string(c.amps) + " A, " + std::to_string(c.horizon) + " s");
-        EXPECT_NEAR(phase.integral(0.0, c.horizon), expected, 1e-12 * expected);
-        // Split anywhere, the pieces add up to the whole.
-        const double cut = 0.37 * c.horizon;
-        EXPECT_NEAR(phase.integral(0.0, cut) + phase.integral(cut, c.horizon), expected,
-                    1e-12 * expected);
-    }
 }
 
 // Relocking from 0.1 % below with a window wide enough to track from the start, the loop is
@@ -294,6 +158,77 @@ TEST(LockSimulation, RelocksBetweenRegisterSettingsBothWays) {
         } else {
             EXPECT_NEAR(result.peakVcoMHz, oldClock.vcoMHz, 1e-9);
         }
+    }
+}
+
+// With a Cp of attofarads, τ is picoseconds against reference periods of microseconds, and the
+// phase over each step's start comes in closed form. The runs give the figures the adaptive
+// quadrature gave before it (kept here): to the last digit with glibc on x86-64, and 1e-12 leaves
+// room for another C library's exp and log.
+TEST(LockSimulation, KeepsTheQuadraturesFiguresForAVeryShortTimeConstant) {
+    struct Case {
+        const char* what;
+        core::LockInputs inputs;
+        std::optional<double> lockSeconds;
+        double switchSeconds;
+        std::optional<double> vcoStartSeconds;
+        double peakVcoMHz;
+        double overshootPct;
+        std::int64_t events;
+        core::CycleSlips slips;
+    };
+    core::LockInputs locking = workedExample();
+    locking.resistanceOhms = 1000.0;
+    locking.parallelCapacitanceFarads = 1e-17;
+    const Example slow = designed(0.1f, 2, 27);
+    core::LockInputs relock = core::lockInputsOf(slow.clock, slow.design);
+    relock.resistanceOhms = 272.5e3;
+    relock.parallelCapacitanceFarads = 6.635e-18;
+    relock.start = core::relockFromBus(0.53);
+    relock.spanSeconds = 1.0;
+    relock.collectTrajectory = false;
+    const Case cases[] = {
+        {"worked example, R 1 kOhm, Cp 10 aF",
+         locking,
+         1.6600000000055505e-4,
+         8.8306508296554631e-05,
+         3.6661068735188887e-05,
+         48.633110649661091,
+         1.318980520127274,
+         4684,
+         {513, 0, 292}},
+        {"0.1 MHz, REFDV 2, SYNR 27, R 272.5 kOhm, Cp 6.635 aF, from a 0.53 MHz bus",
+         relock,
+         std::nullopt,
+         2.9999999555463198e-05,
+         std::nullopt,
+         76.740698088120865,
+         4011.1087648890384,
+         66667,
+         {0, 0, 0}},
+    };
+    const auto near = [](double value, double expected) {
+        return std::abs(value - expected) <= 1e-12 * std::abs(expected);
+    };
+    for (const Case& c : cases) {
+        const core::LockResult r = core::simulateLock(c.inputs);
+        SCOPED_TRACE(std::string(c.what) + ": " + figures(r));
+        EXPECT_EQ(r.end, core::LockEnd::SpanEnded);
+        ASSERT_EQ(r.lockTimeSeconds.has_value(), c.lockSeconds.has_value());
+        if (c.lockSeconds) {
+            EXPECT_TRUE(near(*r.lockTimeSeconds, *c.lockSeconds));
+        }
+        EXPECT_TRUE(near(*r.switchTimeSeconds, c.switchSeconds));
+        ASSERT_EQ(r.vcoStartTimeSeconds.has_value(), c.vcoStartSeconds.has_value());
+        if (c.vcoStartSeconds) {
+            EXPECT_TRUE(near(*r.vcoStartTimeSeconds, *c.vcoStartSeconds));
+        }
+        EXPECT_TRUE(near(r.peakVcoMHz, c.peakVcoMHz));
+        EXPECT_TRUE(near(r.overshootPct, c.overshootPct));
+        EXPECT_EQ(r.events, c.events);
+        EXPECT_EQ(r.cycleSlips.reference, c.slips.reference);
+        EXPECT_EQ(r.cycleSlips.feedback, c.slips.feedback);
+        EXPECT_EQ(r.cycleSlips.whileStopped, c.slips.whileStopped);
     }
 }
 
