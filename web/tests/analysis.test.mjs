@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { assertSameWithin, downloaded } from "./support/exports.mjs";
-import { allowClipboard, focusField, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
+import { allowClipboard, focusField, openBrowser, openCalculator, openHeldPage, readCalculator, repoDir, settled } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 const torvoPll = (...args) => execFileSync(cli, args, { encoding: "utf8" });
@@ -281,18 +281,7 @@ test("a link whose inputs give no design leaves its parts unused and says so", a
 });
 
 test("until the analysis module is here its controls wait, and it then shows what the calculator did", async () => {
-    // A context of its own: no service worker from the other tests answers for the network.
-    const context = await env.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on("request", async (request) => {
-        if (request.url().endsWith("/torvo_analysis.wasm")) {
-            await held;
-        }
-        await request.continue();
-    });
+    const { context, page, release } = await openHeldPage(env.browser, "/torvo_analysis.wasm");
     await page.goto(`${env.url}${workedLink}&r=4k7`);
     await page.waitForSelector('form[aria-busy="false"]');
     assert.deepEqual(await page.evaluate(() => [

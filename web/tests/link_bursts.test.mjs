@@ -5,7 +5,7 @@
 
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openBrowser, openCalculator } from "./support/page.mjs";
+import { openBrowser, openCalculator, openHeldPage } from "./support/page.mjs";
 
 let env;
 // What each link shows when it is the only one opened: a fresh page, once its lock run is shown.
@@ -155,18 +155,7 @@ test("with the loop tools loaded, the page ends every burst of links, Back and F
 test("while the loop tools' module is on its way, the page ends a burst of links showing the last", async () => {
     const next = random(7);
     for (let index = 0; index < 8; ++index) {
-        // A context of its own: no service worker from the other tests answers for the network.
-        const context = await env.browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.setRequestInterception(true);
-        let release;
-        const held = new Promise((resolve) => { release = resolve; });
-        page.on("request", async (request) => {
-            if (request.url().endsWith("/torvo_analysis.wasm")) {
-                await held;
-            }
-            await request.continue();
-        });
+        const { context, page, release } = await openHeldPage(env.browser, "/torvo_analysis.wasm");
         await page.goto(`${env.url}${links[0]}`);
         await page.waitForSelector('form[aria-busy="false"]');
         // The module arrives while the burst goes on, or after it.

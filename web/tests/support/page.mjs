@@ -56,6 +56,23 @@ export async function openCalculator(browser, url, fragment = "") {
     return page;
 }
 
+// A fresh page in a context of its own, where no service worker from the other tests answers for
+// the network, whose requests for the file that `held` ends each address wait until release().
+export async function openHeldPage(browser, held) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    page.on("request", async (request) => {
+        if (request.url().endsWith(held)) {
+            await released;
+        }
+        await request.continue();
+    });
+    return { context, page, release };
+}
+
 // Resolves once the loop tools have followed the calculator's last action (they follow it right
 // after the next paint).
 export async function settled(page) {
