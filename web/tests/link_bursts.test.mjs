@@ -125,12 +125,12 @@ function changeInTurn(page, steps) {
 
 const described = (step) => `${step.link ?? (step.go < 0 ? "Back" : "Forward")} (+${step.gapMs} ms, held ${step.busyMs} ms)`;
 
-// Waits, with a generous limit, for the page to show exactly the link of the burst's end; on
-// failure names the link the page shows instead.
+// Waits, with the generous limit of every wait, for the page to show exactly the link of the
+// burst's end; on failure names the link the page shows instead.
 async function assertShowsLast(page, steps, where) {
     const last = steps.at(-1).shows;
     try {
-        await page.waitForFunction(shown, { timeout: 30_000 }, expected.get(last));
+        await page.waitForFunction(shown, {}, expected.get(last));
     } catch (error) {
         const state = JSON.stringify(await page.evaluate(shown));
         const older = links.find((link) => expected.get(link) === state);

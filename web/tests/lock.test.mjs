@@ -4,7 +4,7 @@
 
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openBrowser, openCalculator, settled } from "./support/page.mjs";
+import { openBrowser, openCalculator } from "./support/page.mjs";
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -18,8 +18,8 @@ async function shownRuns(page, runs = 0) {
     return page.evaluate(() => window.torvoPage.lockRunsShown().runs);
 }
 
+// The lock as shown: a test first waits for the run it reads, or reads at once that none started.
 async function readLock(page) {
-    await settled(page);
     return page.evaluate(() => {
         const { lock } = window.torvoPage.charts();
         const row = [...document.querySelectorAll("#figures-body tr")]
@@ -174,7 +174,6 @@ test("a run refused before it starts shows its refusal and hides the plot, with 
         hidden: ["lock-plot", "lock-png"].map((id) => document.getElementById(id).hidden),
     }));
     await shownRuns(page);
-    await settled(page);
     assert.deepEqual(await shown(), {
         row: ["Simulated lock time",
               "The default span, 3 × the lock estimate, holds more than 10 million reference periods: give a shorter span.", "", ""],
@@ -183,9 +182,10 @@ test("a run refused before it starts shows its refusal and hides the plot, with 
     for (const [id, text] of [["loop-r", "5k1"], ["loop-c", "2.2n"], ["loop-cp", "220p"]]) {
         await enter(page, id, text);
     }
-    // Only the last edit's run shows: the others' are superseded or refused.
-    await page.waitForFunction(() => window.torvoPage.charts().lock !== undefined);
-    await settled(page);
+    // Only the last edit's run shows: the others' are superseded or refused. It started as the
+    // edit was made, and the figure is busy until it is shown.
+    await page.waitForFunction(() => window.torvoPage.charts().lock !== undefined
+        && document.getElementById("lock-figure").getAttribute("aria-busy") === "false");
     const { row, hidden } = await shown();
     assert.match(row[1], /^[\d.]+ µs$/);
     assert.deepEqual(hidden, [false, false]);
