@@ -151,10 +151,10 @@ std::string withUnit(std::string_view number, std::string_view unit) {
 
 // The designed parts' lock from power-up with the simulation's default settings, run to its end
 // as torvo-pll lock runs it: the figure, or the simulation's own words for why there is none.
-std::string simulatedLockText(const DesignRecord& record) {
+std::string simulatedLockText(const DesignRecord& record, const LockProgress& progress) {
     LockInputs inputs = lockInputsOf(record.clock, record.design);
     inputs.collectTrajectory = false;
-    const LockResult lock = simulateLock(inputs);
+    const LockResult lock = simulateLock(inputs, progress);
     if (lock.end == LockEnd::Refused) {
         return "not simulated: " + std::string(lock.lockReason);
     }
@@ -187,6 +187,10 @@ std::string_view programTitle() {
 }
 
 std::string designSummary(const DesignRecord& record) {
+    return designSummary(record, {});
+}
+
+std::string designSummary(const DesignRecord& record, const LockProgress& progress) {
     const DesignInputs& inputs = record.inputs;
     const ResultTexts& texts = record.texts;
     std::string text;
@@ -208,7 +212,7 @@ std::string designSummary(const DesignRecord& record) {
     appendLine(text, "C", texts.cValue);
     appendLine(text, "Cp", texts.cpValue);
     appendLine(text, "Approximate lock time", withUnit(texts.lockValue, " ms"));
-    appendLine(text, "Simulated lock time", simulatedLockText(record));
+    appendLine(text, "Simulated lock time", simulatedLockText(record, progress));
 
     const LoopFigures figures = analyseLoop(loopParametersOf(record.clock, record.design));
     text += "\nLoop analysis of these parts at their nominal values:\n";

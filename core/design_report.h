@@ -5,6 +5,7 @@
 
 #include "core/clock_model.h"
 #include "core/filter_design.h"
+#include "core/lock_simulation.h"
 #include "core/presentation.h"
 
 // A finished design as text to take away: a plain summary for an e-mail or a lab notebook, and a
@@ -34,6 +35,8 @@ std::string_view programTitle();
 // is none), then the nominal loop figures of the fitted parts in engineering units and the
 // warnings they raise, one line each.
 std::string designSummary(const DesignRecord& record);
+// The same, with progress handed to the lock simulation.
+std::string designSummary(const DesignRecord& record, const LockProgress& progress);
 
 // A C99 header fragment with an include guard: TORVO_PLL_REFDV and TORVO_PLL_SYNR as unsigned
 // constants ("#define TORVO_PLL_SYNR 2u"), TORVO_PLL_OSC_HZ, _REF_HZ, _VCO_HZ and _BUS_HZ as

@@ -228,12 +228,15 @@ std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptio
 }
 
 std::string designReportHtml(const nlohmann::json& inputs, Naming naming,
-                             const HtmlReportOptions& options) {
-    return designReportHtml(evaluate(readRequest(Command::Report, inputs, naming)), options);
+                             const HtmlReportOptions& options, const core::LockProgress& progress) {
+    return designReportHtml(evaluate(readRequest(Command::Report, inputs, naming), progress),
+                            options);
 }
 
-std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options) {
-    return designReportHtml(shownInputsLine(shown, Command::Report), Naming::Key, options);
+std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options,
+                             const core::LockProgress& progress) {
+    return designReportHtml(shownInputsLine(shown, Command::Report), Naming::Key, options,
+                            progress);
 }
 
 }  // namespace report

@@ -22,11 +22,14 @@ struct HtmlReportOptions {
     std::string pageUrl;  // the page's address the design's link is put after
 };
 
-// Throws InputError where torvo-pll report would refuse the inputs.
-std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options);
+// Throws InputError where torvo-pll report would refuse the inputs. progress is handed to the
+// lock simulation.
+std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options,
+                             const core::LockProgress& progress = {});
 // The inputs as torvo-pll report reads its options or a batch line.
 std::string designReportHtml(const nlohmann::json& inputs, Naming naming,
-                             const HtmlReportOptions& options);
+                             const HtmlReportOptions& options,
+                             const core::LockProgress& progress = {});
 // An evaluation of Command::Report.
 std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptions& options);
 
