@@ -7,23 +7,6 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openBrowser, openCalculator, openHeldPage } from "./support/page.mjs";
 
-let env;
-// What each link shows when it is the only one opened: a fresh page, once its lock run is shown.
-const expected = new Map();
-before(async () => {
-    env = await openBrowser();
-    for (const link of links) {
-        const page = await openCalculator(env.browser, env.url, link);
-        await page.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0
-            && document.getElementById("lock-figure").getAttribute("aria-busy") === "false");
-        const state = await page.evaluate(shown);
-        assert.equal(state.address, link, "the link is as the page writes it");
-        expected.set(link, JSON.stringify(state));
-        await page.close();
-    }
-});
-after(() => env?.close());
-
 // Links as the page writes them, so that the address stays as opened: each gives a design, and
 // they differ in every input, part and setting they carry.
 const links = [
@@ -56,6 +39,23 @@ function shown(expected) {
     };
     return expected === undefined ? state : JSON.stringify(state) === expected;
 }
+
+let env;
+// What each link shows when it is the only one opened: a fresh page, once its lock run is shown.
+const expected = new Map();
+before(async () => {
+    env = await openBrowser();
+    for (const link of links) {
+        const page = await openCalculator(env.browser, env.url, link);
+        await page.waitForFunction(() => window.torvoPage.lockRunsShown().runs > 0
+            && document.getElementById("lock-figure").getAttribute("aria-busy") === "false");
+        const state = await page.evaluate(shown);
+        assert.equal(state.address, link, "the link is as the page writes it");
+        expected.set(link, JSON.stringify(state));
+        await page.close();
+    }
+});
+after(() => env?.close());
 
 // A small seeded generator (mulberry32): the same bursts on every run.
 function random(seed) {
