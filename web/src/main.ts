@@ -81,7 +81,10 @@ async function start(): Promise<void> {
             () => notices.showStatus(`The link could not be copied: ${url}`),
         );
     });
-    window.addEventListener("hashchange", () => openLink(address = location.hash));
+    window.addEventListener("hashchange", () => {
+        address = location.hash;
+        openLink(address);
+    });
     enable(view, maxChars);
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
