@@ -55,7 +55,8 @@ nlohmann::json shownInputsLine(const ShownInputs& shown, Command command) {
     return line;
 }
 
-std::string shownExport(const ShownInputs& shown, ShownExport format) {
+std::string shownExport(const ShownInputs& shown, ShownExport format,
+                        const core::LockProgress& progress) {
     switch (format) {
         case ShownExport::CHeader:
             return reportOutput(Command::Design, shownInputsLine(shown, Command::Design),
@@ -71,12 +72,12 @@ std::string shownExport(const ShownInputs& shown, ShownExport format) {
                                 Naming::Key, ReportFormat::Text);
         case ShownExport::LockJson:
             return reportOutput(Command::Lock, shownInputsLine(shown, Command::Lock), Naming::Key,
-                                ReportFormat::Json);
+                                ReportFormat::Json, progress);
         case ShownExport::LockCsv:
             break;
     }
     return reportOutput(Command::Lock, shownInputsLine(shown, Command::Lock), Naming::Key,
-                        ReportFormat::Csv);
+                        ReportFormat::Csv, progress);
 }
 
 }  // namespace report

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/clock_model.h"
+#include "core/lock_simulation.h"
 #include "core/loop_analysis.h"
 #include "report/request.h"
 
@@ -53,7 +54,9 @@ std::string_view marginKey(core::StabilityMargin margin);
 // The inputs as a batch line of the subcommand gives them, with only the keys it takes.
 nlohmann::json shownInputsLine(const ShownInputs& shown, Command command);
 
-// Throws InputError where torvo-pll would refuse the inputs.
-std::string shownExport(const ShownInputs& shown, ShownExport format);
+// Throws InputError where torvo-pll would refuse the inputs. progress is handed to the lock
+// simulation of the lock's exports.
+std::string shownExport(const ShownInputs& shown, ShownExport format,
+                        const core::LockProgress& progress = {});
 
 }  // namespace report

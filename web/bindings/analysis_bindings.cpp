@@ -22,6 +22,7 @@
 #include "report/html_report.h"
 #include "report/request.h"
 #include "report/shown_exports.h"
+#include "web/bindings/lock_progress.h"
 #include "web/bindings/lock_settings.h"
 
 namespace {
@@ -212,9 +213,11 @@ val designedFields(const core::CompletedDesign& shown) {
     return fields;
 }
 
-std::string copyDesign(const core::CompletedDesign& shown) {
+// onProgress(text) hears the progress of the designed parts' lock simulation.
+std::string copyDesign(const core::CompletedDesign& shown, const val& onProgress) {
     return core::designSummary(
-        {shown.oscillatorText, shown.inputs, shown.clock, shown.design, shown.texts});
+        {shown.oscillatorText, shown.inputs, shown.clock, shown.design, shown.texts},
+        lockProgressTo(onProgress));
 }
 
 // The inputs on show: the design, the fields' parts (those that differ from the design's), the
@@ -276,24 +279,27 @@ val writtenForShown(const core::CompletedDesign& shown, const val& texts, bool w
     return result;
 }
 
-// An export of the inputs on show: {text} or {error}.
-val exportShown(const core::CompletedDesign& shown, const val& texts, int format) {
+// An export of the inputs on show: {text} or {error}. onProgress(text) hears the progress of the
+// lock's exports' simulation.
+val exportShown(const core::CompletedDesign& shown, const val& texts, int format,
+                const val& onProgress) {
     const auto exported = static_cast<report::ShownExport>(format);
     const bool lock =
         exported == report::ShownExport::LockJson || exported == report::ShownExport::LockCsv;
-    return writtenForShown(shown, texts, lock, [exported](const report::ShownInputs& inputs) {
-        return report::shownExport(inputs, exported);
+    return writtenForShown(shown, texts, lock, [&](const report::ShownInputs& inputs) {
+        return report::shownExport(inputs, exported, lockProgressTo(onProgress));
     });
 }
 
 // The design report of the inputs on show with the user's {title, note, date, pageUrl}:
-// {text} or {error}.
-val designReport(const core::CompletedDesign& shown, const val& texts, const val& options) {
+// {text} or {error}. onProgress(text) hears the progress of its lock simulation.
+val designReport(const core::CompletedDesign& shown, const val& texts, const val& options,
+                 const val& onProgress) {
     const report::HtmlReportOptions reportOptions{
         options["title"].as<std::string>(), options["note"].as<std::string>(),
         options["date"].as<std::string>(), options["pageUrl"].as<std::string>()};
-    return writtenForShown(shown, texts, true, [&reportOptions](const report::ShownInputs& inputs) {
-        return report::designReportHtml(inputs, reportOptions);
+    return writtenForShown(shown, texts, true, [&](const report::ShownInputs& inputs) {
+        return report::designReportHtml(inputs, reportOptions, lockProgressTo(onProgress));
     });
 }
 

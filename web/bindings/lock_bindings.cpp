@@ -16,6 +16,7 @@
 #include "core/lock_fields.h"
 #include "core/lock_simulation.h"
 #include "core/lock_texts.h"
+#include "web/bindings/lock_progress.h"
 #include "web/bindings/lock_settings.h"
 
 namespace {
@@ -135,15 +136,7 @@ val simulate(const core::ClockFrequencies& clock, const core::FilterDesign& desi
     core::LockInputs inputs = lockInputs(clock, design, parts, settings);
     // The envelope is kept as the run goes: a long run never holds all its periods.
     inputs.plotBuckets = core::kLockPlotBuckets;
-    std::string progress;
-    const core::LockResult result = core::simulateLock(inputs, [&](double fractionDone) {
-        std::string text = core::lockProgressText(fractionDone);
-        if (text != progress) {
-            progress = std::move(text);
-            onProgress(progress);
-        }
-        return true;
-    });
+    const core::LockResult result = core::simulateLock(inputs, lockProgressTo(onProgress));
     const double targetBusMHz = clock.vcoMHz / 2.0;
     val shown = plotPoints(result.trajectory);
     shown.set("targetBusMHz", targetBusMHz);

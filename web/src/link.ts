@@ -26,7 +26,8 @@ const analysisKeys: Readonly<Record<string, LoopFieldName>> = {
 const lockKeys: Readonly<Record<string, LockSettingName>> = {
     from_bus: "fromBus", switch_window: "switchWindow", lock_tol: "lockBand",
 };
-// Longer than any part, tolerance or setting anyone writes; a longer value is not used.
+// Longer than any part, tolerance or setting anyone writes; a longer value is not used. It is
+// their fields' maxlength in index.html too, so that a link carries whatever they hold.
 const maxAnalysisChars = 32;
 
 function isOneOf<T extends string>(names: readonly T[], value: string): value is T {
@@ -109,15 +110,20 @@ export function parseLink(fragment: string, maxChars: (field: FieldName) => numb
     return { request, analysis, lock, skipped };
 }
 
+// A field can hold a lone UTF-16 surrogate, which a URL cannot carry: it goes as U+FFFD.
+function encoded(text: string): string {
+    return encodeURIComponent(text.replace(/\p{Surrogate}/gu, "\uFFFD"));
+}
+
 export function formatLink(inputs: ShownInputs, analysis: Partial<LoopFieldTexts> = {},
                            lock: Partial<LockSettingTexts> = {}): string {
-    const parts = fieldNames.map((field) => `${field}=${encodeURIComponent(inputs.texts[field])}`);
+    const parts = fieldNames.map((field) => `${field}=${encoded(inputs.texts[field])}`);
     parts.push(`margin=${inputs.margin}`, `series=${inputs.series}`);
     const texts: Partial<Record<LoopFieldName | LockSettingName, string>> = { ...analysis, ...lock };
     for (const [key, field] of [...Object.entries(analysisKeys), ...Object.entries(lockKeys)]) {
         const text = texts[field];
         if (text !== undefined) {
-            parts.push(`${key}=${encodeURIComponent(text)}`);
+            parts.push(`${key}=${encoded(text)}`);
         }
     }
     return `#${parts.join("&")}`;

@@ -32,8 +32,10 @@ async function start(): Promise<void> {
     const maxChars = (field: "osc" | "refdv" | "synr") => core.maxFieldChars(core.FormField[field]);
     // The address follows the inputs; replacing it raises no hashchange, so only a link the user
     // opens reaches openLink. Replacing takes milliseconds, so it waits until the typing pauses
-    // instead of delaying each keystroke's new texts.
-    const openedHash = location.hash;
+    // instead of delaying each keystroke's new texts. `address` is the page's own: as it opened
+    // or wrote it last. Another is a link on its way, whose hashchange is yet to come; the page's
+    // inputs, older, must not replace it, or that hashchange would read them back.
+    let address = location.hash;
     let addressUpdate: number | undefined;
     const loopTools = new DeferredLoopTools((refused) => notices.addStatus(
         refused.map(([name, problem]) => refusedSettingNotice(name, problem)).join("\n")));
@@ -42,7 +44,12 @@ async function start(): Promise<void> {
         formatLink(session.inputs(), loopTools.changedFields(), loopTools.changedLockSettings());
     const followInputs = (): void => {
         clearTimeout(addressUpdate);
-        addressUpdate = setTimeout(() => history.replaceState(null, "", shownLink()), 100);
+        addressUpdate = setTimeout(() => {
+            if (location.hash === address) {
+                history.replaceState(null, "", shownLink());
+                address = location.hash;
+            }
+        }, 100);
     };
     const session = new CalculatorSession(core, view, notices, followInputs);
     session.designListener = (design, calculated) => loopTools.follow(design, calculated);
@@ -74,7 +81,10 @@ async function start(): Promise<void> {
             () => notices.showStatus(`The link could not be copied: ${url}`),
         );
     });
-    window.addEventListener("hashchange", () => openLink(location.hash));
+    window.addEventListener("hashchange", () => {
+        address = location.hash;
+        openLink(address);
+    });
     enable(view, maxChars);
     // For bench/web: the moment the calculator takes input, counted from the navigation.
     performance.mark("calculator-ready");
@@ -83,7 +93,7 @@ async function start(): Promise<void> {
     if (loopToolsMarkup instanceof HTMLTemplateElement) {
         loopToolsMarkup.replaceWith(loopToolsMarkup.content);
     }
-    openLink(openedHash);
+    openLink(address);
     // The loop tools' module only now, so that it does not delay the calculator; the service
     // worker after it, because installing it fetches every file again.
     import("./loop_tools")

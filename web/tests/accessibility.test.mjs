@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { after, before, test } from "node:test";
-import { openBrowser, openCalculator, readCalculator } from "./support/page.mjs";
+import { openBrowser, openCalculator, openHeldPage, readCalculator } from "./support/page.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -101,18 +101,7 @@ test("every control has its name, role and value", async () => {
 });
 
 test("the form is busy and its inputs disabled until the core has loaded", async () => {
-    // A context of its own: no service worker there answers for the held request.
-    const context = await env.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    let releaseCore;
-    const coreHeld = new Promise((resolve) => { releaseCore = resolve; });
-    page.on("request", async (request) => {
-        if (request.url().endsWith(".wasm")) {
-            await coreHeld;
-        }
-        await request.continue();
-    });
+    const { context, page, release: releaseCore } = await openHeldPage(env.browser, ".wasm");
     await page.goto(env.url, { waitUntil: "domcontentloaded" });
     const loading = await page.evaluate(() => ({
         busy: document.getElementById("calculator").getAttribute("aria-busy"),

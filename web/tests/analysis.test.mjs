@@ -6,7 +6,9 @@ import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { assertSameWithin, downloaded } from "./support/exports.mjs";
-import { allowClipboard, focusField, openBrowser, openCalculator, readCalculator, repoDir, settled } from "./support/page.mjs";
+import {
+    allowClipboard, finderTable, focusField, openBrowser, openCalculator, openHeldPage, readCalculator, repoDir,
+} from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 const torvoPll = (...args) => execFileSync(cli, args, { encoding: "utf8" });
@@ -21,9 +23,10 @@ after(() => env?.close());
 const workedLink = "#osc=8&refdv=0&synr=2&margin=medium&series=e24";
 const workedOptions = ["--osc", "8", "--refdv", "0", "--synr", "2"];
 
+// The analysis once the lock run of what it shows is shown: the simulated lock time comes from the
+// worker, after the other figures. A test that changed the design first waits for the panel to
+// show it (its banner, its design line).
 async function readAnalysis(page) {
-    await settled(page);
-    // The simulated lock time comes from the worker, after the other figures.
     await page.waitForSelector('#lock-figure[aria-busy="false"]');
     return page.evaluate(() => {
         const cells = (row) => [...row.cells].map((cell) => cell.textContent);
@@ -97,7 +100,6 @@ test("10 kΩ, 4.7 nF and 470 pF raise phase-margin-low and damping-high; a bad p
 
 test("the plots hold the curves and the markers", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
-    await settled(page);
     const charts = await page.evaluate(() => {
         const { bode, step } = window.torvoPage.charts();
         const describe = (chart) => ({
@@ -123,29 +125,29 @@ test("the plots hold the curves and the markers", async () => {
 
 // The canvas's axis texts stand out from the chart's background in either scheme, and follow a
 // change of scheme without a reload: the brightest pixel left of the plot area is light on dark and
-// the darkest is dark on light.
+// the darkest is dark on light. Run in the page: whether the step plot's axes, as drawn now, read
+// in the scheme.
+function axesRead(scheme) {
+    const { ctx, bbox } = window.torvoPage.charts().step;
+    const pixels = ctx.getImageData(0, bbox.top, bbox.left, bbox.height).data;
+    let darkest = 255;
+    let lightest = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i + 3] > 200) {
+            darkest = Math.min(darkest, pixels[i]);
+            lightest = Math.max(lightest, pixels[i]);
+        }
+    }
+    return scheme === "light" ? darkest < 64 : lightest > 192;
+}
+
 test("the plots' axes read in the light and the dark scheme", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
-    await settled(page);
-    const axisLightness = () => page.evaluate(async () => {
-        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-        const { step } = window.torvoPage.charts();
-        const { ctx, bbox } = step;
-        const pixels = ctx.getImageData(0, bbox.top, bbox.left, bbox.height).data;
-        let darkest = 255;
-        let lightest = 0;
-        for (let i = 0; i < pixels.length; i += 4) {
-            if (pixels[i + 3] > 200) {
-                darkest = Math.min(darkest, pixels[i]);
-                lightest = Math.max(lightest, pixels[i]);
-            }
-        }
-        return { darkest, lightest };
-    });
-    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
-    assert.ok((await axisLightness()).darkest < 64);
-    await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
-    assert.ok((await axisLightness()).lightest > 192);
+    for (const scheme of ["light", "dark"]) {
+        await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+        // The plot is redrawn once the page hears of the change.
+        await page.waitForFunction(axesRead, {}, scheme);
+    }
     await page.close();
 });
 
@@ -167,8 +169,9 @@ test("the Download PNG buttons are told apart by their plots", async () => {
 test("the finder's rows for 8 MHz to 24 MHz are torvo-pll solve's, and Use calculates the row", async () => {
     const page = await openCalculator(env.browser, env.url, "#osc=8");
     await page.type("#finder-bus", "24");
-    const rows = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     const solved = JSON.parse(torvoPll("solve", "--json", "--osc", "8", "--bus", "24", "--within", "0.5", "--top", "100000"));
+    await finderTable(page, "24", solved.candidates.length);
+    const rows = await page.$$eval("#candidates-body tr:not(.spacer)", (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
     assert.equal(rows.length, solved.candidates.length);
     for (const [index, candidate] of solved.candidates.slice(0, 5).entries()) {
         const row = rows[index];
@@ -237,24 +240,25 @@ test("a link with parts and tolerances round-trips", async () => {
 });
 
 const designedFields = { r: "5.1 kΩ", c: "2.2 nF", cp: "220 pF", tolR: "5", tolC: "10", tolGain: "0" };
-const banner = async (page) => {
-    await settled(page);
-    return page.$eval("#analysis-banner", (p) => p.textContent);
-};
+// Waits for the panel to have followed the calculator, as its banner then reads.
+async function bannerReads(page, pattern) {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById("analysis-banner").textContent),
+                               {}, pattern.source);
+}
 
 test("the analysis follows the calculator: no design yet, a Calculate, a cleared calculator", async () => {
     const page = await openCalculator(env.browser, env.url);
-    assert.match(await banner(page), /^No design yet: /);
+    await bannerReads(page, /^No design yet: /);
     await focusField(page, "osc");
     await page.keyboard.type("8");
     await focusField(page, "synr", { replace: true });
     await page.keyboard.type("2");
     await page.keyboard.press("Enter");
-    assert.equal(await banner(page), "");
+    await bannerReads(page, /^$/);
     assert.deepEqual((await readAnalysis(page)).fields, designedFields);
     await focusField(page, "osc");
     await page.keyboard.type("1");
-    assert.match(await banner(page), /^The calculator's inputs have changed: /);
+    await bannerReads(page, /^The calculator's inputs have changed: /);
     assert.deepEqual((await readAnalysis(page)).fields, designedFields);
     await page.close();
 });
@@ -273,7 +277,7 @@ test("Copy Link right after a Calculate carries that design, not the parts befor
 test("a link whose inputs give no design leaves its parts unused and says so", async () => {
     const page = await openCalculator(env.browser, env.url, workedLink);
     await page.evaluate(() => { location.hash = "#osc=8&synr=60&r=1k&tol_r=1"; });
-    await page.waitForFunction(() => document.querySelector('[role="alert"]').textContent !== "");
+    await bannerReads(page, /^The calculator's inputs have changed: /);
     assert.deepEqual((await readAnalysis(page)).fields, designedFields);
     assert.equal(await page.$eval('[role="status"]', (status) => status.textContent),
                  "The link's parts and tolerances are not used: its inputs give no design.");
@@ -281,18 +285,7 @@ test("a link whose inputs give no design leaves its parts unused and says so", a
 });
 
 test("until the analysis module is here its controls wait, and it then shows what the calculator did", async () => {
-    // A context of its own: no service worker from the other tests answers for the network.
-    const context = await env.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setRequestInterception(true);
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
-    page.on("request", async (request) => {
-        if (request.url().endsWith("/torvo_analysis.wasm")) {
-            await held;
-        }
-        await request.continue();
-    });
+    const { context, page, release } = await openHeldPage(env.browser, "/torvo_analysis.wasm");
     await page.goto(`${env.url}${workedLink}&r=4k7`);
     await page.waitForSelector('form[aria-busy="false"]');
     assert.deepEqual(await page.evaluate(() => [
@@ -305,7 +298,7 @@ test("until the analysis module is here its controls wait, and it then shows wha
     await page.keyboard.type("1");  // clears the calculator
     release();
     await page.waitForSelector('#analysis[aria-busy="false"]');
-    assert.match(await banner(page), /^The calculator's inputs have changed: /);
+    await bannerReads(page, /^The calculator's inputs have changed: /);
     assert.deepEqual((await readAnalysis(page)).fields, { ...designedFields, r: "4k7" });
     await context.close();
 });

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { focusField, openBrowser, openCalculator, repoDir, settled } from "./support/page.mjs";
+import { afterLoopToolsFollow, finderTable, focusField, openBrowser, openCalculator, repoDir } from "./support/page.mjs";
 
 const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 
@@ -49,6 +49,7 @@ test("a heading sorts by the numbers behind the texts, again reverses, and the o
     await page.type("#finder-bus", "24");
     const capacitance = (candidate) => candidate.design.c_farads;
     const ranked = solved("24");
+    await finderTable(page, "24", ranked.length);
     assert.deepEqual(await sortState(page), [["#", "ascending"]]);
     assert.deepEqual(await shownPairs(page), sortedPairs(ranked, () => 0, false));
 
@@ -62,20 +63,34 @@ test("a heading sorts by the numbers behind the texts, again reverses, and the o
     assert.deepEqual(await shownPairs(page), sortedPairs(ranked, capacitance, true));
 
     await retypeFinderField(page, "finder-bus", "16");
+    const ranked16 = solved("16");
+    await finderTable(page, "16", ranked16.length);
     assert.deepEqual(await sortState(page), [["C", "descending"]]);
-    assert.deepEqual(await shownPairs(page), sortedPairs(solved("16"), capacitance, true));
+    assert.deepEqual(await shownPairs(page), sortedPairs(ranked16, capacitance, true));
     const ranks = await page.$$eval("#candidates-body tr:not(.spacer)", (rows) => rows.map((row) => row.cells[0].textContent));
     const useLabels = await page.$$eval("#candidates-body button", (buttons) => buttons.map((b) => b.getAttribute("aria-label")));
     assert.deepEqual(useLabels, ranks.map((rank) => `Use row ${rank}`));
     await page.close();
 });
 
-async function finderOscillator(page) {
-    return page.evaluate(() => ({
+// The finder's oscillator as shown, or, given the expected state as JSON, whether it shows that;
+// run in the page.
+function finderOscillatorState(expected) {
+    const state = {
         osc: document.getElementById("finder-osc").value,
         anyCrystal: document.getElementById("finder-any").checked,
         oscDisabled: document.getElementById("finder-osc").disabled,
-    }));
+    };
+    return expected === undefined ? state : JSON.stringify(state) === expected;
+}
+
+async function finderOscillator(page) {
+    return page.evaluate(finderOscillatorState);
+}
+
+// Waits for the finder's oscillator to be as given.
+async function finderOscillatorIs(page, shown) {
+    await page.waitForFunction(finderOscillatorState, {}, JSON.stringify(shown));
 }
 
 const starts = [
@@ -96,17 +111,17 @@ test("the finder's oscillator follows the calculator's until the finder is edite
     const page = await openCalculator(env.browser, env.url);
     await focusField(page, "osc");
     await page.keyboard.type("16");
-    await settled(page);
-    assert.deepEqual(await finderOscillator(page), { osc: "16", anyCrystal: false, oscDisabled: false });
+    await finderOscillatorIs(page, { osc: "16", anyCrystal: false, oscDisabled: false });
     await page.keyboard.press("Backspace");
     await page.keyboard.press("Backspace");
-    await settled(page);
-    assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
+    await finderOscillatorIs(page, { osc: "", anyCrystal: true, oscDisabled: true });
 
     await page.type("#finder-bus", "24");
     await focusField(page, "osc");
     await page.keyboard.type("8");
-    await settled(page);
+    // That the finder does NOT follow has no state to wait for: the check comes once the loop
+    // tools have followed the calculator's keystroke.
+    await afterLoopToolsFollow(page);
     assert.deepEqual(await finderOscillator(page), { osc: "", anyCrystal: true, oscDisabled: true });
     await page.close();
 });
@@ -120,11 +135,34 @@ async function rowsInPage(page) {
     })));
 }
 
+// Waits for the rows in the page to follow the box's scroll, which they do in the frame after it:
+// for them to start at the table's first row, to end at its last, to fill the view down to its
+// bottom, or to go on past the row with the focus.
+async function rowsInPageReach(page, place) {
+    await page.waitForFunction((where) => {
+        const rows = document.querySelectorAll("#candidates-body tr:not(.spacer)");
+        const last = rows[rows.length - 1];
+        switch (where) {
+        case "first row":
+            return rows[0]?.getAttribute("aria-rowindex") === "2";
+        case "last row":
+            return last?.getAttribute("aria-rowindex") === document.getElementById("candidates").getAttribute("aria-rowcount");
+        case "view":
+            return last !== undefined
+                && last.getBoundingClientRect().bottom >= document.getElementById("candidates-scroll").getBoundingClientRect().bottom;
+        default: {
+            const next = document.activeElement.closest("tr")?.nextElementSibling;
+            return next instanceof HTMLTableRowElement && !next.classList.contains("spacer");
+        }
+        }
+    }, {}, place);
+}
+
 test("a long table has the rows near its view in the page, and scrolling or Tab brings the others", async () => {
     const page = await openCalculator(env.browser, env.url);  // any standard crystal
     await page.type("#finder-bus", "24");
-    await settled(page);
     const ranked = solved("24", []);
+    await finderTable(page, "24", ranked.length);
     const expected = ranked.map((c, index) => ({ rank: `${index + 1}`, pair: `${c.refdv}/${c.synr}`, rowIndex: `${index + 2}` }));
     assert.equal(await page.$eval("#candidates", (table) => table.getAttribute("aria-rowcount")), `${ranked.length + 1}`);
     const top = await rowsInPage(page);
@@ -132,17 +170,17 @@ test("a long table has the rows near its view in the page, and scrolling or Tab 
     assert.deepEqual(top, expected.slice(0, top.length));
 
     await page.$eval("#candidates-scroll", (box) => { box.scrollTop = box.scrollHeight; });
-    await settled(page);
+    await rowsInPageReach(page, "last row");
     const bottom = await rowsInPage(page);
     assert.deepEqual(bottom, expected.slice(-bottom.length));
 
     // Back at the top, Tab goes from one Use to the next past the rows first in the page.
     await page.$eval("#candidates-scroll", (box) => { box.scrollTop = 0; });
-    await settled(page);
+    await rowsInPageReach(page, "first row");
     await page.focus("#candidates-body button");
     for (let i = 0; i < top.length; ++i) {
         await page.keyboard.press("Tab");
-        await settled(page);
+        await rowsInPageReach(page, "the row after the focus");
     }
     const focusedRow = await page.evaluate(() => Number(document.activeElement.closest("tr")?.getAttribute("aria-rowindex")));
     assert.ok(focusedRow > Number(top.at(-1).rowIndex), `focus on row ${focusedRow}`);
@@ -150,7 +188,7 @@ test("a long table has the rows near its view in the page, and scrolling or Tab 
     // A sort orders all the rows, not only those in the page.
     await page.$eval("#candidates-scroll", (box) => { box.scrollTop = 0; });
     await page.click("#candidates-head th:nth-child(10) button");
-    await settled(page);
+    await rowsInPageReach(page, "first row");
     const sorted = (await rowsInPage(page)).map((row) => row.pair);
     assert.deepEqual(sorted, sortedPairs(ranked, (candidate) => candidate.design.c_farads, false).slice(0, sorted.length));
     await page.close();
@@ -159,7 +197,7 @@ test("a long table has the rows near its view in the page, and scrolling or Tab 
 test("a focused Use keeps its row while the box scrolls, and fewer rows fill the view at once", async () => {
     const page = await openCalculator(env.browser, env.url);  // any standard crystal
     await page.type("#finder-bus", "24");
-    await settled(page);
+    await finderTable(page, "24", solved("24", []).length);
     await page.focus("#candidates-body button");
     const focused = () => page.evaluate(() => document.activeElement.getAttribute("aria-label"));
     const label = await focused();
@@ -168,12 +206,12 @@ test("a focused Use keeps its row while the box scrolls, and fewer rows fill the
     }
     // Far enough for the focused first row to be out of the window but for the focus.
     await page.waitForFunction(() => document.getElementById("candidates-scroll").scrollTop > 800);
-    await settled(page);
+    await rowsInPageReach(page, "view");
     assert.equal(await focused(), label);
 
     await page.evaluate(() => document.activeElement.blur());
     await page.$eval("#candidates-scroll", (box) => { box.scrollTop = box.scrollHeight; });
-    await settled(page);
+    await rowsInPageReach(page, "last row");
     // What the next frame shows: the table as the solve's own task leaves it.
     const { count, lastRowIndex } = await page.evaluate(() => new Promise((resolve) => {
         const table = document.getElementById("candidates");

@@ -1,10 +1,15 @@
 // The lock simulation in the loop analysis: its plot's data, its figure, its settings read and
-// refused as the core reads them, the link that carries them, and a long run that a newer edit
-// supersedes.
+// refused as the core reads them, the link that carries them, a long run that a newer edit
+// supersedes, and a long export's progress and Cancel.
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
 import { after, before, test } from "node:test";
-import { openBrowser, openCalculator, settled } from "./support/page.mjs";
+import { assertSameWithin, downloaded } from "./support/exports.mjs";
+import { openBrowser, openCalculator, repoDir } from "./support/page.mjs";
+
+const cli = process.env.TORVO_CLI ?? path.join(repoDir, "build/cli/torvo-pll");
 
 let env;
 before(async () => { env = await openBrowser(); });
@@ -18,8 +23,8 @@ async function shownRuns(page, runs = 0) {
     return page.evaluate(() => window.torvoPage.lockRunsShown().runs);
 }
 
+// The lock as shown: a test first waits for the run it reads, or reads at once that none started.
 async function readLock(page) {
-    await settled(page);
     return page.evaluate(() => {
         const { lock } = window.torvoPage.charts();
         const row = [...document.querySelectorAll("#figures-body tr")]
@@ -174,7 +179,6 @@ test("a run refused before it starts shows its refusal and hides the plot, with 
         hidden: ["lock-plot", "lock-png"].map((id) => document.getElementById(id).hidden),
     }));
     await shownRuns(page);
-    await settled(page);
     assert.deepEqual(await shown(), {
         row: ["Simulated lock time",
               "The default span, 3 × the lock estimate, holds more than 10 million reference periods: give a shorter span.", "", ""],
@@ -183,9 +187,10 @@ test("a run refused before it starts shows its refusal and hides the plot, with 
     for (const [id, text] of [["loop-r", "5k1"], ["loop-c", "2.2n"], ["loop-cp", "220p"]]) {
         await enter(page, id, text);
     }
-    // Only the last edit's run shows: the others' are superseded or refused.
-    await page.waitForFunction(() => window.torvoPage.charts().lock !== undefined);
-    await settled(page);
+    // Only the last edit's run shows: the others' are superseded or refused. It started as the
+    // edit was made, and the figure is busy until it is shown.
+    await page.waitForFunction(() => window.torvoPage.charts().lock !== undefined
+        && document.getElementById("lock-figure").getAttribute("aria-busy") === "false");
     const { row, hidden } = await shown();
     assert.match(row[1], /^[\d.]+ µs$/);
     assert.deepEqual(hidden, [false, false]);
@@ -205,5 +210,26 @@ test("a newer edit supersedes a long run: only the newest result shows", async (
     assert.equal(await shownRuns(page, runs), runs + 1);
     const shown = await readLock(page);
     assert.deepEqual([shown.data, shown.row, shown.progress, shown.busy], [worked.data, worked.row, "", "false"]);
+    await page.close();
+});
+
+test("a long export shows its progress as the plot's, and Cancel ends it", async () => {
+    // A microfarad: a lock run of over two million reference periods, which takes seconds.
+    const page = await openCalculator(env.browser, env.url, `${workedLink}&c=1u`);
+    await page.click("#download-lock-csv");
+    await page.waitForFunction(() => /^Simulating the lock: \d+ %$/.test(document.getElementById("export-progress").textContent));
+    const running = () => page.evaluate(() => ({
+        status: document.getElementById("status").textContent,
+        progress: document.getElementById("export-progress").textContent !== "",
+        cancel: !document.getElementById("cancel-export").hidden,
+    }));
+    assert.deepEqual(await running(), { status: "Simulating the lock for the export…", progress: true, cancel: true });
+    await page.click("#cancel-export");
+    assert.deepEqual(await running(), { status: "The export was cancelled.", progress: false, cancel: false });
+    // The next export has a worker of its own: the worked example's lock, not the cancelled one's.
+    await enter(page, "loop-c", "2.2 nF");
+    const csv = await downloaded(page, "download-lock-csv");
+    assertSameWithin(csv, execFileSync(cli, ["lock", "--csv", "--osc", "8", "--refdv", "0", "--synr", "2"], { encoding: "utf8" }), 1e-9);
+    assert.deepEqual(await running(), { status: "", progress: false, cancel: false });
     await page.close();
 });

@@ -183,10 +183,13 @@ export interface AnalysisCore {
     readonly ResistorSeries: Readonly<Record<SeriesName, EnumValue<SeriesName>>>;
     analyse(design: CompletedDesign, fields: LoopFieldTexts): LoopAnalysisResult;
     designedFields(design: CompletedDesign): LoopFieldTexts;
-    copyDesign(design: CompletedDesign): string;
-    exportShown(design: CompletedDesign, texts: ExportTexts, format: ExportFormat): ExportResult;
-    // Runs in a worker: the report simulates the lock.
-    designReport(design: CompletedDesign, texts: ExportTexts, options: ReportOptions): ExportResult;
+    // Each export that simulates the lock (Copy Design, the lock's formats, the report) runs in a
+    // worker, where onProgress hears each new progress text of its simulation.
+    copyDesign(design: CompletedDesign, onProgress: (text: string) => void): string;
+    exportShown(design: CompletedDesign, texts: ExportTexts, format: ExportFormat,
+                onProgress: (text: string) => void): ExportResult;
+    designReport(design: CompletedDesign, texts: ExportTexts, options: ReportOptions,
+                 onProgress: (text: string) => void): ExportResult;
     candidateColumns(): readonly CandidateColumn[];
     // A column's order when its heading is first chosen.
     candidateFirstSortOrder(): SortOrder;

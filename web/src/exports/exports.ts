@@ -9,6 +9,7 @@ import { ExportFormat } from "../analysis/core_analysis";
 import type { AnalysisPanel } from "../analysis/panel";
 import { byId } from "../analysis/view";
 import { LockExports } from "../lock/lock_exports";
+import { progressDelayMs } from "../lock/lock_panel";
 import type { LockExportJob } from "../lock/messages";
 import type { Notices } from "../notices";
 import { printReport, reportOptions } from "./report";
@@ -45,7 +46,8 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
     };
     const exportOf = (design: CompletedDesign, texts: ReturnType<AnalysisPanel["exportTexts"]>,
                       format: ExportFormat): string | undefined => {
-        const result = core.exportShown(design, texts, format);
+        // None of these simulates the lock: no progress to hear.
+        const result = core.exportShown(design, texts, format, () => {});
         if (result.text === undefined) {
             notices.showStatus(result.error ?? "");
         }
@@ -58,11 +60,31 @@ export function wireExports(root: Document, core: AnalysisCore, panel: AnalysisP
         }
     });
     // An export that simulates the lock runs it in a worker, which a long span keeps for seconds;
-    // the status says so meanwhile.
+    // the status says so meanwhile, its progress shows as the plot's does, and Cancel ends it.
     const lockExports = new LockExports(module);
+    const cancel = byId(root, "cancel-export", HTMLButtonElement);
+    const progress = byId(root, "export-progress", HTMLElement);
+    let running = 0;
+    const showRunning = (count: number): void => {
+        running = count;
+        cancel.hidden = count === 0;
+        progress.textContent = "";
+    };
+    cancel.addEventListener("click", () => {
+        lockExports.cancel();
+        showRunning(0);
+        notices.showStatus("The export was cancelled.");
+    });
     const inWorker = (job: LockExportJob, then: (text: string) => void): void => {
         notices.showStatus(core.lockTexts().exportWorking);
-        void lockExports.run(job).then((result) => {
+        showRunning(running + 1);
+        const started = performance.now();
+        void lockExports.run(job, (text) => {
+            if (performance.now() - started >= progressDelayMs) {
+                progress.textContent = text;
+            }
+        }).then((result) => {
+            showRunning(running - 1);
             if (result?.text !== undefined) {
                 notices.showStatus("");
                 then(result.text);

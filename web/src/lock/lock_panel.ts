@@ -10,8 +10,9 @@ import { type LockChart, LockPlot } from "./lock_plot";
 import { LockRunner } from "./lock_runner";
 import { lockSettingNames, type LockView } from "./lock_view";
 
-// A run's progress shows once it has taken this long, so that the many short runs do not flicker.
-const progressDelayMs = 100;
+// A run's progress shows once it has taken this long, so that the many short runs do not flicker;
+// an export's too.
+export const progressDelayMs = 100;
 
 export interface LockPanelOptions {
     readonly module: WebAssembly.Module;  // the compiled analysis module, for the worker

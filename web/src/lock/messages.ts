@@ -29,5 +29,6 @@ export type FromLockWorker =
     | { readonly run: number; readonly progress: string }
     | { readonly run: number; readonly shown: LockPlotData }
     | { readonly run: number; readonly failed: true }
+    | { readonly job: number; readonly progress: string }
     // Without `exported` when the worker's instance could not make it.
     | { readonly job: number; readonly exported?: ExportResult };

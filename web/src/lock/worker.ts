@@ -15,14 +15,14 @@ function post(message: FromLockWorker, transfer: Transferable[] = []): void {
     self.postMessage(message, { transfer });
 }
 
-function exported(analysis: AnalysisCore, job: LockExportJob): ExportResult {
+function exported(analysis: AnalysisCore, job: LockExportJob, onProgress: (text: string) => void): ExportResult {
     if ("copyDesign" in job) {
-        return { text: analysis.copyDesign(job.design) };
+        return { text: analysis.copyDesign(job.design, onProgress) };
     }
     if ("report" in job) {
-        return analysis.designReport(job.design, job.texts, job.report);
+        return analysis.designReport(job.design, job.texts, job.report, onProgress);
     }
-    return analysis.exportShown(job.design, job.texts, job.format);
+    return analysis.exportShown(job.design, job.texts, job.format, onProgress);
 }
 
 self.addEventListener("message", (event: MessageEvent<ToLockWorker>) => {
@@ -33,8 +33,9 @@ self.addEventListener("message", (event: MessageEvent<ToLockWorker>) => {
     }
     if ("job" in message) {
         const { job, request } = message;
-        void core?.then((analysis) => post({ job, exported: exported(analysis, request) }))
-            .catch(() => post({ job }));
+        void core?.then((analysis) => {
+            post({ job, exported: exported(analysis, request, (progress) => post({ job, progress })) });
+        }).catch(() => post({ job }));
         return;
     }
     const { run, request } = message;

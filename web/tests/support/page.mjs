@@ -43,10 +43,15 @@ export async function openModulePage(browser, url) {
     return page;
 }
 
+// A test waits for the state it checks, however long a busy machine takes to get there: the
+// limit is for a page that never does.
+const waitLimitMs = 60_000;
+
 // A fresh page at the calculator (with an optional fragment), once its core and the loop tools'
 // have loaded.
 export async function openCalculator(browser, url, fragment = "") {
     const page = await browser.newPage();
+    page.setDefaultTimeout(waitLimitMs);
     const failures = [];
     page.on("pageerror", (error) => failures.push(String(error)));
     page.failures = failures;
@@ -56,10 +61,37 @@ export async function openCalculator(browser, url, fragment = "") {
     return page;
 }
 
-// Resolves once the loop tools have followed the calculator's last action (they follow it right
-// after the next paint).
-export async function settled(page) {
+// A fresh page in a context of its own, where no service worker from the other tests answers for
+// the network, whose requests for the file that `held` ends each address wait until release().
+export async function openHeldPage(browser, held) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.setDefaultTimeout(waitLimitMs);
+    await page.setRequestInterception(true);
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    page.on("request", async (request) => {
+        if (request.url().endsWith(held)) {
+            await released;
+        }
+        await request.continue();
+    });
+    return { context, page, release };
+}
+
+// Resolves once the loop tools have followed the calculator's last action: they follow it in a
+// task queued from the next frame, and this resolves in one queued after it. Only for checking
+// that they did NOT change something, which has no state of its own to wait for; a change is
+// waited for as the state it brings.
+export async function afterLoopToolsFollow(page) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+}
+
+// Waits for the register finder's table of the bus typed, with its count of candidates (the
+// finder holds a solve back while the typing goes on after a slow one).
+export async function finderTable(page, bus, candidates) {
+    await page.waitForFunction((status) => document.getElementById("finder-status").textContent === status, {},
+                               `${candidates} candidates within ±0.5 % of ${bus} MHz, best first.`);
 }
 
 export const textIds = { osc: "osc", refdv: "refdv", synr: "synr", bus: "bus", r: "r", c: "c", cp: "cp", lock: "lock" };
