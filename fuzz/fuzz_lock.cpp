@@ -300,9 +300,13 @@ void checkSamples(const core::LockResult& result) {
         require(sample.controlVolts >= 0.0 && sample.controlVolts <= 2.5);
         require(std::isfinite(sample.capacitorVolts) && std::isfinite(sample.phaseErrorCycles));
         require(std::isfinite(sample.averageVcoMHz) && sample.averageVcoMHz >= 0.0);
-        const bool tracking =
-            result.switchTimeSeconds && sample.seconds >= *result.switchTimeSeconds;
-        require((sample.mode == core::LockMode::Tracking) == tracking);
+        // A switch that a reference edge brings on closer to it than a double resolves shares
+        // the edge's time, and the edge's sample may have either mode.
+        const std::optional<double> switched = result.switchTimeSeconds;
+        if (!switched || sample.seconds != *switched) {
+            const bool tracking = switched && sample.seconds > *switched;
+            require((sample.mode == core::LockMode::Tracking) == tracking);
+        }
     }
 }
 
