@@ -42,10 +42,11 @@ using fuzz::require;
 // The events one run takes at most: a few hundred reference periods, or the whole of a short
 // span. At the costliest designed parts (about 6.6 µs an event in a release build, about twice
 // that here) a run stays near 15 ms, and one with the plot's envelope, which is simulated twice,
-// near 30 ms. Given parts can cost far more: R = 1 MΩ with C = 8 pF and Cp = 0.13 pF take about
-// 0.1 ms an event in a release build, and up to a second an input here. A run watched by a
-// progress callback may go on past the callback's first call, after kLockProgressEvents events;
-// only one in eight is, and its envelope is not checked.
+// near 30 ms. Given parts and changed constants can cost far more: R = 1 MΩ with C = 8 pF and
+// Cp = 0.13 pF take about 0.1 ms an event in a release build, and such an input up to a second
+// here. A run watched by a progress callback may go on past the callback's first call, after
+// kLockProgressEvents events; only one in eight is, with designed parts and the device's
+// constants, and its envelope is not checked.
 constexpr std::int64_t kMostEvents = 1200;
 constexpr std::int64_t kMostWatchedEvents = core::kLockProgressEvents + 500;
 constexpr std::size_t kMaxTextLength = 24;
@@ -136,9 +137,10 @@ core::DeviceConstants constants(FuzzedDataProvider& data) {
     return device;
 }
 
-// The clock, the parts and where the run starts.
-core::LockInputs clockPartsAndStart(FuzzedDataProvider& data) {
-    const core::DeviceConstants device = constants(data);
+// The clock, the parts and where the run starts; a watched run's parts are designed with the
+// device's constants.
+core::LockInputs clockPartsAndStart(FuzzedDataProvider& data, bool watched) {
+    const core::DeviceConstants device = watched ? core::DeviceConstants{} : constants(data);
     const auto oscillatorMHz = static_cast<float>(anyDouble(data, 0.25, 64.0));
     const core::DesignInputs design{
         oscillatorMHz, data.ConsumeIntegralInRange(0, 15), data.ConsumeIntegralInRange(0, 63),
@@ -148,7 +150,7 @@ core::LockInputs clockPartsAndStart(FuzzedDataProvider& data) {
         core::computeClock(oscillatorMHz, design.refdv, design.synr);
     core::LockInputs inputs =
         core::lockInputsOf(clock, core::designFilter(design, clock, device), device);
-    if (data.ConsumeBool()) {
+    if (!watched && data.ConsumeBool()) {
         inputs.resistanceOhms = part(data, core::Quantity::Resistance, 1.0, 1e8);
         inputs.capacitanceFarads = part(data, core::Quantity::Capacitance, 1e-15, 1e-3);
         inputs.parallelCapacitanceFarads = part(data, core::Quantity::Capacitance, 1e-15, 1e-3);
@@ -179,7 +181,7 @@ core::LockInputs clockPartsAndStart(FuzzedDataProvider& data) {
 }
 
 core::LockInputs lockInputs(FuzzedDataProvider& data, bool watched) {
-    core::LockInputs inputs = clockPartsAndStart(data);
+    core::LockInputs inputs = clockPartsAndStart(data, watched);
     inputs.switchWindowPct =
         setting(data, core::readSwitchWindowField, core::readSwitchWindowValue, 1e-3, 99.9)
             .value_or(0.0);

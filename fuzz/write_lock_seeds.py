@@ -73,13 +73,16 @@ def seed(osc=8, refdv=0, synr=2, margin=1, e12=False, parts=None, raw_clock=None
          window=None, band=None, span=None, trajectory=True, buckets=0, limit=None, watch=NONE):
     inp = Input()
     inp.integer(0, 7, watch)
-    inp.integer(0, 7, 0)  # the device's own constants
+    if watch == NONE:
+        inp.integer(0, 7, 0)  # the device's own constants
     any_double(inp, 0.25, 64.0, osc)
     inp.integer(0, 15, refdv)
     inp.integer(0, 63, synr)
     inp.integer(0, 2, margin)
     inp.boolean(e12)
-    inp.boolean(parts is not None)
+    assert watch == NONE or parts is None, "a watched run's parts are designed"
+    if watch == NONE:
+        inp.boolean(parts is not None)
     for text in parts or []:
         inp.boolean(True)
         inp.text(text)
