@@ -124,6 +124,28 @@ VoltageRange rangeOver(const FilterStep& step, double s, double voltsAtS) {
     return range;
 }
 
+double crossingTime(const FilterStep& step, double level, double from, double to, double atFrom,
+                    double atTo) {
+    const auto distance = [&](double s) {
+        return ValueAndSlope{step.voltage(s) - level, step.voltageSlope(s)};
+    };
+    // v moves at most |B| + |D| / τ volts a second, so it cannot reach the level before
+    // `earliest`. A bracket from there lets the solver bisect geometrically, while one from 0 is
+    // halved one binary order of magnitude a step: parts of 1e-120 F sweep v across its range in
+    // 1e-115 s of a 125 ns period, beyond the reach of the solver's evaluations.
+    const double fastest = std::abs(step.ramp()) + std::abs(step.settling()) / step.tauSeconds();
+    const double earliest = from + std::abs(atFrom - level) / fastest;
+    if (!(earliest > from && earliest < to)) {
+        return solveBracketed(distance, from, to, atFrom - level, atTo - level);
+    }
+    const double atEarliest = step.voltage(earliest) - level;
+    // Rounding may put `earliest` at or just past the crossing.
+    if (atEarliest == 0.0 || (atEarliest < 0.0) != (atFrom - level < 0.0)) {
+        return solveBracketed(distance, from, earliest, atFrom - level, atEarliest);
+    }
+    return solveBracketed(distance, earliest, to, atEarliest, atTo - level);
+}
+
 double firstReach(const FilterStep& step, double level, bool rising, double end,
                   double voltsAtEnd) {
     const auto reached = [&](double volts) { return rising ? volts >= level : volts <= level; };
@@ -139,10 +161,7 @@ double firstReach(const FilterStep& step, double level, bool rising, double end,
         const double to = last ? end : *turn;
         const double atTo = last ? voltsAtEnd : step.voltage(to);
         if (reached(atTo)) {
-            const auto distance = [&](double s) {
-                return ValueAndSlope{step.voltage(s) - level, step.voltageSlope(s)};
-            };
-            return solveBracketed(distance, from, to, atFrom - level, atTo - level);
+            return crossingTime(step, level, from, to, atFrom, atTo);
         }
         if (last) {
             break;
@@ -187,10 +206,7 @@ PhaseStep::PhaseStep(const FilterStep& step, const VcoLaw& law, double horizon, 
         const double to = last ? horizon : *turn;
         const double atTo = step.voltage(to);
         if ((atFrom < stop) != (atTo < stop)) {
-            const auto distance = [&](double s) {
-                return ValueAndSlope{step.voltage(s) - stop, step.voltageSlope(s)};
-            };
-            bounds[boundCount++] = solveBracketed(distance, from, to, atFrom - stop, atTo - stop);
+            bounds[boundCount++] = crossingTime(step, stop, from, to, atFrom, atTo);
         }
         if (last) {
             break;

@@ -49,6 +49,11 @@ struct VoltageRange {
 };
 VoltageRange rangeOver(const FilterStep& step, double s, double voltsAtS);
 
+// The s in [from, to] at which v crosses `level`, on a stretch where v is monotonic and
+// atFrom = v(from) and atTo = v(to) lie on either side of the level (or at it).
+double crossingTime(const FilterStep& step, double level, double from, double to, double atFrom,
+                    double atTo);
+
 // The first s in [0, end] with v(s) ≤ level (or ≥ level when `rising`), found as a root to the
 // last bit or so; +inf when there is none. voltsAtEnd is v(end).
 double firstReach(const FilterStep& step, double level, bool rising, double end, double voltsAtEnd);

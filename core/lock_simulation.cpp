@@ -408,10 +408,7 @@ double LockRun::lastBandEntry(const FilterStep& step, double s, double voltsAtS)
                                 ? bandLowVolts_
                                 : (atFrom > bandHighVolts_ ? bandHighVolts_ : kInfinity);
         if (edge != kInfinity) {
-            const auto distance = [&](double x) {
-                return ValueAndSlope{step.voltage(x) - edge, step.voltageSlope(x)};
-            };
-            return solveBracketed(distance, from, to, atFrom - edge, atTo - edge);
+            return crossingTime(step, edge, from, to, atFrom, atTo);
         }
         if (from == 0.0) {
             break;

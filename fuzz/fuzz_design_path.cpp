@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -17,16 +16,13 @@
 #include "core/clock_model.h"
 #include "core/filter_design.h"
 #include "core/presentation.h"
+#include "fuzz_require.h"
 
 namespace {
 
-constexpr std::size_t kMaxTextLength = 64;
+using fuzz::require;
 
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+constexpr std::size_t kMaxTextLength = 64;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

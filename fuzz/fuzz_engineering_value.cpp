@@ -10,23 +10,18 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "core/c_scan.h"
 #include "core/engineering_value.h"
+#include "fuzz_require.h"
 
 namespace {
 
 using core::ReadError;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::require;
 
 bool sameRead(const core::PartValue& a, const core::PartValue& b) {
     return a.error == b.error &&
@@ -40,16 +35,16 @@ bool isPlainDecimal(std::string_view text) {
 void checkPart(std::string_view text, core::Quantity quantity) {
     const core::PartValue read = core::parseEngineeringValue(text, quantity);
     if (read.error != ReadError::None) {
-        check(read.value == 0.0);
+        require(read.value == 0.0);
     } else {
-        check(read.value >= std::numeric_limits<double>::min());
-        check(read.value <= std::numeric_limits<double>::max());
+        require(read.value >= std::numeric_limits<double>::min());
+        require(read.value <= std::numeric_limits<double>::max());
         std::array<char, 32> shortest{};
         const auto written =
             std::to_chars(shortest.data(), shortest.data() + shortest.size(), read.value);
         const core::PartValue again =
             core::parseEngineeringValue(std::string_view(shortest.data(), written.ptr), quantity);
-        check(sameRead(read, again));
+        require(sameRead(read, again));
     }
     if (!isPlainDecimal(text)) {
         return;
@@ -57,30 +52,31 @@ void checkPart(std::string_view text, core::Quantity quantity) {
     if (read.error == ReadError::None) {
         double reference = 0.0;
         const auto parsed = std::from_chars(text.data(), text.data() + text.size(), reference);
-        check(parsed.ptr == text.data() + text.size());
-        check(std::bit_cast<std::uint64_t>(reference) == std::bit_cast<std::uint64_t>(read.value));
+        require(parsed.ptr == text.data() + text.size());
+        require(std::bit_cast<std::uint64_t>(reference) ==
+                std::bit_cast<std::uint64_t>(read.value));
     }
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kScales{
         {{"p", "e-12"}, {"n", "e-9"}, {"k", "e3"}, {"M", "e6"}}};
     for (const auto& [prefix, exponent] : kScales) {
         const std::string prefixed = std::string(text) + std::string(prefix);
         const std::string scaled = std::string(text) + std::string(exponent);
-        check(sameRead(core::parseEngineeringValue(prefixed, quantity),
-                       core::parseEngineeringValue(scaled, quantity)));
+        require(sameRead(core::parseEngineeringValue(prefixed, quantity),
+                         core::parseEngineeringValue(scaled, quantity)));
     }
 }
 
 void checkOscillator(std::string_view text) {
     const core::OscillatorValue read = core::parseOscillatorMHz(text);
     if (read.error != ReadError::None) {
-        check(read.megahertz == 0.0f);
+        require(read.megahertz == 0.0f);
         return;
     }
     float windowValue = 0.0f;
-    check(core::scanFloat(text, windowValue) == 1);
-    check(std::bit_cast<std::uint32_t>(windowValue) ==
-          std::bit_cast<std::uint32_t>(read.megahertz));
-    check(read.megahertz > 0.0f);
+    require(core::scanFloat(text, windowValue) == 1);
+    require(std::bit_cast<std::uint32_t>(windowValue) ==
+            std::bit_cast<std::uint32_t>(read.megahertz));
+    require(read.megahertz > 0.0f);
 }
 
 }  // namespace

@@ -25,12 +25,16 @@ std::string row(std::string_view label, std::string_view value) {
            "</td></tr>\n";
 }
 
-std::string headerHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
-    std::string html =
-        "<header>\n<h1>PLL loop filter design<span class=\"subject\"> \xE2\x80\x94 bus " +
-        escaped(evaluation.texts.busFreq) + " MHz, oscillator " +
-        escaped(evaluation.request.oscillatorText) + " MHz</span></h1>\n";
-    html += "<p class=\"origin\">Made with " + escaped(core::programTitle()) + "</p>\n";
+// The report's own heading, up to where the user's texts go.
+std::string headingHtml(const Evaluation& evaluation) {
+    return "<header>\n<h1>PLL loop filter design<span class=\"subject\"> \xE2\x80\x94 bus " +
+           escaped(evaluation.texts.busFreq) + " MHz, oscillator " +
+           escaped(evaluation.request.oscillatorText) + " MHz</span></h1>\n" +
+           "<p class=\"origin\">Made with " + escaped(core::programTitle()) + "</p>\n";
+}
+
+std::string userTextsHtml(const HtmlReportOptions& options) {
+    std::string html;
     if (!options.date.empty()) {
         html += "<p class=\"date\">" + escaped(options.date) + "</p>\n";
     }
@@ -40,7 +44,7 @@ std::string headerHtml(const Evaluation& evaluation, const HtmlReportOptions& op
     if (!options.note.empty()) {
         html += "<p class=\"note\">" + escaped(options.note) + "</p>\n";
     }
-    return html + "</header>\n";
+    return html;
 }
 
 std::string registersHtml(const Evaluation& evaluation) {
@@ -191,40 +195,54 @@ std::string lockHtml(const Evaluation& evaluation) {
 
 // The design's fragment takes the place of one the address already holds. Only a web address
 // becomes a link: another scheme (javascript:, file:) stays text to read.
-std::string linkHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+std::string linkHtml(const std::string& fragment, const HtmlReportOptions& options) {
     const std::string url = options.pageUrl.substr(0, options.pageUrl.find('#'));
-    const std::string link = escaped(url + designLinkFragment(evaluation.request));
+    const std::string link = escaped(url + fragment);
     if (url.starts_with("http://") || url.starts_with("https://")) {
         return "<a class=\"link\" href=\"" + link + "\">" + link + "</a>";
     }
     return "<span class=\"link\">" + link + "</span>";
 }
 
-std::string codeHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+// The code section up to the design's link.
+std::string codeHtml(const Evaluation& evaluation) {
     const core::DesignRecord record{evaluation.request.oscillatorText, evaluation.request.inputs,
                                     evaluation.clock, evaluation.design, evaluation.texts};
-    std::string html = "<section>\n<h2>Code</h2>\n<pre>" + escaped(core::designCHeader(record)) +
-                       "</pre>\n<p>This design in the page: " + linkHtml(evaluation, options) +
-                       "</p>\n";
-    return html + "</section>\n";
+    return "<section>\n<h2>Code</h2>\n<pre>" + escaped(core::designCHeader(record)) +
+           "</pre>\n<p>This design in the page: ";
 }
+
+// What follows the design's link, to the end of the file.
+constexpr std::string_view kAfterLink = "</p>\n</section>\n</main>\n</body>\n</html>\n";
 
 }  // namespace
 
-std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-        "'unsafe-inline'; img-src data:\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>PLL "
-        "loop filter design: " +
-        escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" +
-        std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
-    html += headerHtml(evaluation, options);
-    html += "<main>\n<div class=\"columns\">\n" + registersHtml(evaluation) +
-            filterHtml(evaluation) + "</div>\n" + figuresHtml(evaluation) + lockHtml(evaluation) +
-            plotsHtml(evaluation) + codeHtml(evaluation, options) + "</main>\n</body>\n</html>\n";
+HtmlReport::HtmlReport(const Evaluation& evaluation)
+    : beforeTexts_(
+          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+          "'unsafe-inline'; img-src data:\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>PLL "
+          "loop filter design: " +
+          escaped(evaluation.texts.busFreq) + " MHz bus</title>\n<style>" +
+          std::string(kReportStyle) + "</style>\n</head>\n<body>\n" + headingHtml(evaluation)),
+      beforeLink_("</header>\n<main>\n<div class=\"columns\">\n" + registersHtml(evaluation) +
+                  filterHtml(evaluation) + "</div>\n" + figuresHtml(evaluation) +
+                  lockHtml(evaluation) + plotsHtml(evaluation) + codeHtml(evaluation)),
+      fragment_(designLinkFragment(evaluation.request)) {}
+
+std::string HtmlReport::html(const HtmlReportOptions& options) const {
+    const std::string texts = userTextsHtml(options);
+    const std::string link = linkHtml(fragment_, options);
+    std::string html;
+    html.reserve(beforeTexts_.size() + texts.size() + beforeLink_.size() + link.size() +
+                 kAfterLink.size());
+    html.append(beforeTexts_).append(texts).append(beforeLink_).append(link).append(kAfterLink);
     return html;
+}
+
+std::string designReportHtml(const Evaluation& evaluation, const HtmlReportOptions& options) {
+    return HtmlReport(evaluation).html(options);
 }
 
 std::string designReportHtml(const nlohmann::json& inputs, Naming naming,

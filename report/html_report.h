@@ -22,6 +22,21 @@ struct HtmlReportOptions {
     std::string pageUrl;  // the page's address the design's link is put after
 };
 
+// One design's report, laid out once for any number of the user's texts: the tables, plots and
+// code, which depend on the evaluation alone, are made when it is built, and html() only puts the
+// texts in. designReportHtml(evaluation, options) is HtmlReport(evaluation).html(options).
+class HtmlReport {
+public:
+    // An evaluation of Command::Report.
+    explicit HtmlReport(const Evaluation& evaluation);
+    std::string html(const HtmlReportOptions& options) const;
+
+private:
+    std::string beforeTexts_;  // the head and the report's own heading
+    std::string beforeLink_;   // from the heading's end to the design's link in the code section
+    std::string fragment_;     // the design's link fragment
+};
+
 // Throws InputError where torvo-pll report would refuse the inputs. progress is handed to the
 // lock simulation; the report of a run it stops says "cancelled".
 std::string designReportHtml(const ShownInputs& shown, const HtmlReportOptions& options,
