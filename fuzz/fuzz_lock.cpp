@@ -40,12 +40,11 @@ namespace {
 using fuzz::require;
 
 // The events one run takes at most: a few hundred reference periods, or the whole of a short
-// span. At the costliest designed parts (about 6.6 µs an event in a release build, about twice
-// that here) a run stays near 15 ms, and one with the plot's envelope, which is simulated twice,
-// near 30 ms. Given parts and changed constants can cost far more: R = 1 MΩ with C = 8 pF and
-// Cp = 0.13 pF take about 0.1 ms an event in a release build, and such an input up to a second
-// here. A run watched by a progress callback may go on past the callback's first call, after
-// kLockProgressEvents events; only one in eight is, with designed parts and the device's
+// span. Designed parts cost well under 1 µs an event in a release build (a few times that here),
+// so a run stays within a few milliseconds, and one with the plot's envelope, which is simulated
+// twice, within twice that. Given parts that pull v to 0 V cost up to about 2 µs an event in a
+// release build. A run watched by a progress callback may go on past the callback's first call,
+// after kLockProgressEvents events; only one in eight is, with designed parts and the device's
 // constants, and its envelope is not checked.
 constexpr std::int64_t kMostEvents = 1200;
 constexpr std::int64_t kMostWatchedEvents = core::kLockProgressEvents + 500;
